@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Vesk (installing what is missing) and starts it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build"
+cd "$root/build/run"
+exec ./vesk

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+// Loads a BMP picture the way the game loads every picture (SDL_LoadBMP_RW on the file's
+// stream). The file's bytes are kept in memory after the first load, so the many copies of the
+// same picture that the board and the balls own cost no disk reads. Returns null on failure.
+SDL_Surface* loadImage(const std::string& path);
+
+// The same for a picture the game cannot run without. A failure is remembered, the first one
+// since the last clear, for the shell to report before the window opens.
+SDL_Surface* loadRequiredImage(const std::string& path);
+
+// "Couldn't load <path>: <SDL's reason>" for the first required picture that failed, or "".
+const std::string& requiredImageFailure();
+void clearRequiredImageFailure();
+
+// Forgets the kept file bytes (for tests that rewrite pictures).
+void clearImageCache();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <SDL.h>
+
+// The three colour effects. Channels are the 8-bit values SDL_GetRGB reports, changed modulo
+// 256 (nothing is clamped) and written back through SDL_MapRGB.
+
+// Adds (dR, dG, dB) to every pixel of `rect` that has a channel above 50.
+void tintBrightRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB);
+
+// Adds (dR, dG, dB) to every pixel of `rect`.
+void tintRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB);
+
+// Rings of colour around (cx, cy), from `radius` down to 0; see the source for the exact walk.
+void tintRings(SDL_Surface* surface, int cx, int cy, int radius, int dR, int dG, int dB);

@@ -1,0 +1,14 @@
+#include "platform/Pointer.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+PointerPosition pointerPosition() {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    return {x, y};
+}
+
+} // namespace platform
