@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "app/Shell.h"
 
-int main() {
-    std::puts("Vesk is built, but the game is not playable yet.");
-    return 0;
-}
+int main(int, char**) { return runGame(); }

@@ -13,3 +13,9 @@ void tintRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB);
 
 // Rings of colour around (cx, cy), from `radius` down to 0; see the source for the exact walk.
 void tintRings(SDL_Surface* surface, int cx, int cy, int radius, int dR, int dG, int dB);
+
+// The two rectangle tints done the slow, obvious way: every pixel read, split with SDL_GetRGB,
+// changed and joined again with SDL_MapRGB. This is the definition the fast 16-bit versions
+// above must match pixel for pixel; surfaces of other pixel sizes always take it.
+void tintBrightRectPerPixel(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB);
+void tintRectPerPixel(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB);

@@ -1,0 +1,119 @@
+#include "app/Shell.h"
+
+#include "app/InputRouting.h"
+#include "app/World.h"
+#include "game/Game.h"
+#include "gfx/Image.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/WindowIcon.h"
+#include "random/SeedPool.h"
+
+#include <cstdio>
+#include <memory>
+
+SDL_Surface* screen = nullptr;
+SDL_Rect screenRect = {0, 0, 0, 0};
+SDL_Joystick* joystick = nullptr;
+std::int32_t quitRequested = 0;
+FrameTimer frameTimer;
+
+void FrameTimer::setRate(std::int32_t rate) {
+    interval = 1000 / rate;
+    nextTick = platform::ticks() + interval;
+}
+
+// The next tick counts from the moment the gate opened, so a late pass yields one frame and
+// never a burst that catches up.
+bool FrameTimer::due() {
+    if (nextTick == 0)
+        return false;
+    if (platform::ticks() < nextTick)
+        return false;
+    nextTick = platform::ticks() + interval;
+    return true;
+}
+
+void runPass() {
+    seedPool().pump();
+    if (frameTimer.due())
+        game().composeFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        routeEvent(event);
+}
+
+namespace {
+
+constexpr int windowWidth = 398;
+constexpr int windowHeight = 558;
+
+// Every unpacked copy a packed picture of the game may have left beside it.
+const char* const unpackedFiles[] = {
+    "sprites\\credits.vsk.un",        "sprites\\menuback.vsk.un",       "sprites\\gameover.vsk.un",
+    "sprites\\ach\\secret.vsk.un",    "sprites\\ach\\back.vsk.un",      "sprites\\ach\\1.vsk.un",
+    "sprites\\ach\\2.vsk.un",         "sprites\\ach\\3.vsk.un",         "sprites\\ach\\4.vsk.un",
+    "sprites\\ach\\5.vsk.un",         "sprites\\ach\\6.vsk.un",         "sprites\\ach\\7.vsk.un",
+    "sprites\\ach\\detail\\1.vsk.un", "sprites\\ach\\detail\\2.vsk.un", "sprites\\ach\\detail\\3.vsk.un",
+    "sprites\\ach\\detail\\4.vsk.un", "sprites\\ach\\detail\\5.vsk.un", "sprites\\ach\\detail\\6.vsk.un",
+    "sprites\\ach\\detail\\7.vsk.un",
+};
+
+// A machine without a sound card has no audio driver to start; the game then runs silent
+// rather than not at all.
+bool initialiseSdl() {
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) >= 0)
+        return true;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) >= 0;
+}
+
+void openJoystick() {
+    if (SDL_NumJoysticks() <= 0)
+        return;
+    joystick = SDL_JoystickOpen(0);
+    if (joystick == nullptr)
+        std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
+}
+
+void deleteUnpackedFiles() {
+    for (const char* path : unpackedFiles)
+        platform::deleteFile(path);
+}
+
+} // namespace
+
+int runGame() {
+    if (!initialiseSdl()) {
+        std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto world = std::make_unique<World>();
+    if (!requiredImageFailure().empty()) {
+        std::fprintf(stderr, "%s\n", requiredImageFailure().c_str());
+        world.reset();
+        SDL_Quit();
+        return 3;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    platform::setWindowIcon();
+    screen = SDL_SetVideoMode(windowWidth, windowHeight, 16, 0);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
+        world.reset();
+        SDL_Quit();
+        return 2;
+    }
+    screenRect = SDL_Rect{0, 0, windowWidth, windowHeight};
+    openJoystick();
+    SDL_WM_SetCaption("Vesk", nullptr);
+    frameTimer.setRate(30);
+    quitRequested = 0;
+
+    while (quitRequested == 0)
+        runPass();
+
+    deleteUnpackedFiles();
+    world.reset();
+    SDL_Quit();
+    return 0;
+}

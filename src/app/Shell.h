@@ -1,0 +1,28 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// The gate that lets a frame be composed 30 times per second. Closed until setRate.
+struct FrameTimer {
+    std::int32_t interval = 0;
+    std::uint32_t nextTick = 0;
+
+    void setRate(std::int32_t rate);
+    bool due();
+};
+
+// The shell's globals.
+extern SDL_Surface* screen;
+extern SDL_Rect screenRect;
+extern SDL_Joystick* joystick;
+extern std::int32_t quitRequested;
+extern FrameTimer frameTimer;
+
+// One pass of the main loop: pump the seed pool, compose a frame if one is due, route every
+// pending event.
+void runPass();
+
+// The whole program: start-up, the main loop, shut-down. Returns the process's exit code.
+int runGame();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+class Game;
+class SoundBank;
+class MenuOverlay;
+
+// Owns the three long-lived objects of a run. They are built in the order the game needs
+// (the game with its board, rack and tray; the sound bank; the menu overlay) and torn down in
+// reverse. Every part of the game reaches them through game(), sound() and overlay(); a test
+// builds a fresh world of its own.
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+  private:
+    friend Game& game();
+    friend SoundBank& sound();
+    friend MenuOverlay& overlay();
+
+    static World* current;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<SoundBank> sound_;
+    std::unique_ptr<MenuOverlay> overlay_;
+};
+
+Game& game();
+SoundBank& sound();
+MenuOverlay& overlay();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "board/Point.h"
+#include "board/Tile.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// The 6 × 6 board of tiles below the rack, and the player's controls over it.
+class TileBoard {
+  public:
+    static constexpr int cellCount = 36;
+    static constexpr int cellPitch = 59;
+
+    TileBoard();
+    ~TileBoard();
+    TileBoard(const TileBoard&) = delete;
+    TileBoard& operator=(const TileBoard&) = delete;
+
+    std::int32_t cursor = 0;
+    Point cellPositions[cellCount];
+    std::int32_t originX = 20;
+    std::int32_t originY = 88;
+    std::int32_t columns = 6;
+    std::int32_t rows = 6;
+    SDL_Surface* gridImage = nullptr;
+    SDL_Surface* gridOverlayImage = nullptr;
+    Tile tiles[cellCount];
+    bool dragging = false;
+    std::int32_t carriedKind = 0;
+    std::int32_t dragSource = 0;
+
+    // A new random layout: 36 colours, then `holes` hole picks and `deads` dead picks.
+    void generate(std::int32_t holes, std::int32_t deads);
+    // Grid, tiles and grid overlay onto the game's canvas.
+    void draw();
+    Tile& tileAt(std::int32_t i) { return tiles[i]; }
+
+    // Directions: 1 up, 2 down, 3 left, 4 right.
+    void moveCursor(std::int32_t direction);
+    void carryTile(std::int32_t direction);
+    // The cell whose centre lies within 30 pixels of (x, y), or −1.
+    std::int32_t indexAt(std::int32_t x, std::int32_t y) const;
+    void pointerMoved();
+    // 0 left button pressed, 1 released.
+    void pointerButton(int action);
+};
