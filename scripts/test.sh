@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Builds Vesk (installing what is missing) and runs every test, headless.
+#   --sanitize   build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build"
-cd "$root/build"
+if [ "${1:-}" = "--sanitize" ]; then
+    dir="$root/build-sanitize"
+    "$root/scripts/build.sh" "$dir" -DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+else
+    dir="$root/build"
+    "$root/scripts/build.sh" "$dir"
+fi
+cd "$dir"
 ctest --output-on-failure -j "$(nproc)"

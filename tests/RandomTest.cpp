@@ -21,9 +21,11 @@ TEST_F(RandomTest, SeedingRestartsTheSequenceAndKeepsTheLow32Bits) {
     generator().rand();
     generator().srand(1);
     EXPECT_EQ(generator().rand(), 41);
-    // The state wraps modulo 2^32 and the draw keeps to 15 bits.
+    // The state wraps modulo 2^32 and the draw drops bit 31: 0x80000000 steps to 0x80269EC3.
+    generator().srand(0x80000000u);
+    EXPECT_EQ(generator().rand(), 38);
     generator().srand(0xFFFFFFFFu);
-    EXPECT_EQ(generator().rand(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
+    EXPECT_EQ(generator().rand(), 35);
 }
 
 TEST_F(RandomTest, RandomBetweenTakesExactlyOneDrawPerCall) {
@@ -35,9 +37,10 @@ TEST_F(RandomTest, RandomBetweenTakesExactlyOneDrawPerCall) {
     const Case cases[] = {
         {0, 1, {0, 0, 0, 0, 0}},
         {-5, 5, {-4, 2, -1, -5, 4}},
-        {1, 8, {7, 1, 7, 7, 3}},
-        {INT_MIN, INT_MAX, {INT_MIN + 41, INT_MIN + 18467, INT_MIN + 6334, INT_MIN + 26500,
-                            INT_MIN + 19169}},
+        {1, 8, {7, 2, 7, 6, 4}},
+        {INT_MIN,
+         INT_MAX,
+         {INT_MIN + 41, INT_MIN + 18467, INT_MIN + 6334, INT_MIN + 26500, INT_MIN + 19169}},
     };
     for (const Case& c : cases) {
         generator().state = 1;

@@ -84,11 +84,12 @@ TEST_F(SeedPoolTest, WaitsForItsIntervalToTheMillisecond) {
 }
 
 TEST_F(SeedPoolTest, ReseedsFromTheSourceTheDrawPicks) {
-    enum Source { clock, ticks, pool };
+    enum Source { fromClock, fromTicks, fromPool };
     const struct {
         int r;
         Source source;
-    } cases[] = {{100, clock}, {101, ticks}, {200, ticks}, {201, pool}, {299, pool}};
+    } cases[] = {
+        {100, fromClock}, {101, fromTicks}, {200, fromTicks}, {201, fromPool}, {299, fromPool}};
     constexpr std::uint32_t now = 5000;
     for (const auto& c : cases) {
         // With every entry filled and a remembered index the pump refills that index (one draw)
@@ -100,26 +101,26 @@ TEST_F(SeedPoolTest, ReseedsFromTheSourceTheDrawPicks) {
             if (predictor.rand() % 300 == c.r)
                 break;
         }
-        this->pool = std::make_unique<SeedPool>();
+        pool = std::make_unique<SeedPool>();
         fillEveryEntry();
-        this->pool->refillIndex = 5;
+        pool->refillIndex = 5;
         generator().state = start;
         platform::useManualClock(now);
-        this->pool->pump();
+        pool->pump();
 
         RandomGenerator predictor = from(start);
         predictor.rand();
         predictor.rand();
         const int poolIndex = predictor.rand() % 1000;
         const std::uint32_t seeds[] = {wallClock, now,
-                                       static_cast<std::uint32_t>(this->pool->entries[poolIndex])};
+                                       static_cast<std::uint32_t>(pool->entries[poolIndex])};
         // After the reseed: one draw that hits a filled entry, one for the next interval.
         predictor = from(seeds[c.source]);
         predictor.rand();
         const int interval = predictor.rand() % 400 + 100;
         EXPECT_EQ(generator().state, predictor.state) << "r " << c.r;
-        EXPECT_EQ(this->pool->reseedInterval, static_cast<std::uint32_t>(interval)) << "r " << c.r;
-        EXPECT_EQ(this->pool->lastReseedTick, now);
+        EXPECT_EQ(pool->reseedInterval, static_cast<std::uint32_t>(interval)) << "r " << c.r;
+        EXPECT_EQ(pool->lastReseedTick, now);
     }
 }
 

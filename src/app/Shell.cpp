@@ -75,12 +75,12 @@ void openJoystick() {
         std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
 }
 
+} // namespace
+
 void deleteUnpackedFiles() {
     for (const char* path : unpackedFiles)
         platform::deleteFile(path);
 }
-
-} // namespace
 
 int runGame() {
     if (!initialiseSdl()) {

@@ -24,5 +24,8 @@ extern FrameTimer frameTimer;
 // pending event.
 void runPass();
 
+// Removes the unpacked copies that packed pictures leave beside them; missing files are fine.
+void deleteUnpackedFiles();
+
 // The whole program: start-up, the main loop, shut-down. Returns the process's exit code.
 int runGame();

@@ -53,5 +53,7 @@ class Ball {
     void checkHole();
     // True when the exit completed the round.
     bool checkExits();
+    // Leaves by an exit: right or wrong sound, death, progress; true when the round completed.
+    bool leave(bool ownExit);
     void move();
 };

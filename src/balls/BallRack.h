@@ -46,4 +46,17 @@ class BallRack {
     bool hitOpposite(bool minus, std::int32_t x, std::int32_t y);
     // Live balls of column 1..6 still in the rack area (y < 88).
     std::int32_t queuedCount(std::int32_t column) const;
+
+  private:
+    // Fifteen new records per column, in column order (one draw each).
+    void buildColumns();
+    // Fifteen new records for one column, in record order.
+    void buildColumn(int column);
+    // Every record of the column free and at its own stack slot.
+    void emptyColumn(int column);
+    // Lost-column markers, the focus marker and the selection bar.
+    void drawMarkers();
+    bool anyColumnAlive() const;
+    // High score, game-over screen and its sound, once.
+    void endGame();
 };

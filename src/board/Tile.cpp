@@ -7,13 +7,15 @@ namespace {
 
 // Entry k is the picture of kind k: the seven colours, then the dead tile.
 const char* const tileImagePaths[Tile::imageCount] = {
-    "sprites\\squares\\1.bmp", "sprites\\squares\\2.bmp", "sprites\\squares\\3.bmp",
-    "sprites\\squares\\4.bmp", "sprites\\squares\\5.bmp", "sprites\\squares\\6.bmp",
+    "sprites\\squares\\1.bmp", "sprites\\squares\\2.bmp",   "sprites\\squares\\3.bmp",
+    "sprites\\squares\\4.bmp", "sprites\\squares\\5.bmp",   "sprites\\squares\\6.bmp",
     "sprites\\squares\\7.bmp", "sprites\\squares\\dead.bmp"};
 
 } // namespace
 
-bool isColourTile(std::int32_t kind) { return kind != HOLE && kind != DEAD; }
+bool isColourTile(std::int32_t kind) {
+    return kind != HOLE && kind != DEAD;
+}
 
 Tile::Tile() {
     for (int k = 0; k < imageCount; ++k)

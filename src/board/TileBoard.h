@@ -45,4 +45,15 @@ class TileBoard {
     void pointerMoved();
     // 0 left button pressed, 1 released.
     void pointerButton(int action);
+
+  private:
+    void fillCellPositions();
+    // `count` independent picks among cells 0..34, each turned into `kind`.
+    void placeRandomly(std::int32_t kind, std::int32_t count);
+    // The cell one step from `cell` in a direction, or −1 past the board or for no direction.
+    static std::int32_t neighbour(std::int32_t cell, std::int32_t direction);
+    // One drag step of the held tile into cell i, when i is a hole next to the source.
+    void dragTo(std::int32_t i);
+    void pressAt(std::int32_t i);
+    void releaseDrag();
 };

@@ -28,4 +28,11 @@ class BonusTray {
     void selectSlot(std::int32_t direction);
     void applySelected();
     void applySlot(std::int32_t slot);
+
+  private:
+    void drawSlot(std::int32_t i);
+    std::int32_t nextFilledBelow(std::int32_t from) const;
+    std::int32_t nextFilledAbove(std::int32_t from) const;
+    // The effect of bonus `kind`; anything else is an empty slot and does nothing.
+    void applyEffect(std::int32_t kind);
 };

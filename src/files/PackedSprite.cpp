@@ -10,14 +10,9 @@ namespace {
 
 constexpr unsigned chunkSize = 128;
 
-// A damaged stream hands out what it could still decode; the error flag tells it apart from a
-// clean end, and nothing more will come after it.
-bool streamFailed(gzFile packed) {
-    int error = Z_OK;
-    gzerror(packed, &error);
-    return error != Z_OK && error != Z_STREAM_END;
-}
-
+// Runs until gzread has nothing more to give. A truncated stream raises zlib's error flag while
+// the bytes decoded before the damage are still waiting in its buffer, so the flag is no reason
+// to stop: those bytes are handed out first and the damage then reads as the end.
 void copyUncompressed(gzFile packed, std::FILE* copy) {
     char chunk[chunkSize];
     for (;;) {
@@ -25,7 +20,7 @@ void copyUncompressed(gzFile packed, std::FILE* copy) {
         if (got <= 0)
             return;
         const std::size_t bytes = static_cast<std::size_t>(got);
-        if (std::fwrite(chunk, 1, bytes, copy) != bytes || streamFailed(packed))
+        if (std::fwrite(chunk, 1, bytes, copy) != bytes)
             return;
     }
 }

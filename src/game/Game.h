@@ -50,4 +50,17 @@ class Game {
   private:
     // A new board for the current difficulty.
     void generateBoard();
+    // The log entry and sound of an achievement, if the score has just hit one exactly.
+    void awardAchievement();
+
+    // The layers and timed steps of composeFrame, in the order it calls them.
+    void drawCursorHighlight();
+    void drawProgressBar();
+    void startRequestedEffects();
+    void runTitleScreen();
+    void drawFocusFlash();
+    void drawRipple();
+    void spawnIfDue();
+    // Milliseconds until the next ball, drawn for the current round and pressure.
+    std::uint32_t nextSpawnDelay() const;
 };

@@ -39,4 +39,12 @@ class MenuOverlay {
     void pointerMoved();
     void activate();
     void activateHovered();
+
+  private:
+    void drawSettings();
+    bool disabledOnSettings(std::int32_t button) const;
+    void nextDifficulty();
+    void startGame();
+    // Button 5: leaves a sub-screen, or quits from the bar.
+    void goBack();
 };

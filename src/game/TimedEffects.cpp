@@ -1,0 +1,10 @@
+#include "game/TimedEffects.h"
+
+TimedEffects& timedEffects() {
+    static TimedEffects effects;
+    return effects;
+}
+
+void resetTimedEffects() {
+    timedEffects() = TimedEffects{};
+}

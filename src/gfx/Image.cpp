@@ -1,0 +1,71 @@
+#include "gfx/Image.h"
+
+#include "platform/Paths.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using FileBytes = std::vector<Uint8>;
+
+// Every picture file read so far, by its mapped path. The board and the balls each load their
+// own copies of the same few pictures, hundreds of times over a game.
+std::map<std::string, FileBytes>& cachedFiles() {
+    static std::map<std::string, FileBytes> files;
+    return files;
+}
+
+std::string& firstRequiredFailure() {
+    static std::string failure;
+    return failure;
+}
+
+// The whole file, or false with SDL's reason set when it cannot be opened or read.
+bool readWholeFile(const std::string& path, FileBytes& bytes) {
+    SDL_RWops* stream = platform::openStream(path, "rb");
+    if (stream == nullptr)
+        return false;
+    Uint8 chunk[4096];
+    int got;
+    while ((got = SDL_RWread(stream, chunk, 1, sizeof chunk)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    SDL_RWclose(stream);
+    return got == 0;
+}
+
+SDL_Surface* decodeBmp(const FileBytes& bytes) {
+    return SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+}
+
+} // namespace
+
+SDL_Surface* loadImage(const std::string& path) {
+    const std::string mapped = platform::mapPath(path);
+    auto& files = cachedFiles();
+    const auto cached = files.find(mapped);
+    if (cached != files.end())
+        return decodeBmp(cached->second);
+    FileBytes bytes;
+    if (!readWholeFile(path, bytes))
+        return nullptr;
+    SDL_Surface* image = decodeBmp(bytes);
+    // Only a picture that decodes is kept: a broken or half-written file is read again next
+    // time, in case it has been put right.
+    if (image != nullptr)
+        files.emplace(mapped, std::move(bytes));
+    return image;
+}
+
+SDL_Surface* loadRequiredImage(const std::string& path) {
+    SDL_Surface* image = loadImage(path);
+    if (image == nullptr && firstRequiredFailure().empty())
+        firstRequiredFailure() = "Couldn't load " + path + ": " + SDL_GetError();
+    return image;
+}
+
+const std::string& requiredImageFailure() { return firstRequiredFailure(); }
+
+void clearRequiredImageFailure() { firstRequiredFailure().clear(); }
+
+void clearImageCache() { cachedFiles().clear(); }

@@ -1,0 +1,301 @@
+#include "gfx/Tints.h"
+
+#include "gfx/Pixels.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A pixel with any channel above this counts as bright.
+constexpr int kBrightLimit = 50;
+
+// Red, green and blue as SDL_GetRGB reports them.
+using Rgb = std::array<Uint8, 3>;
+
+Rgb splitPixel(SDL_PixelFormat* format, std::uint32_t pixel) {
+    Rgb c;
+    SDL_GetRGB(pixel, format, &c[0], &c[1], &c[2]);
+    return c;
+}
+
+Rgb readRgb(SDL_Surface* surface, int x, int y) {
+    return splitPixel(surface->format, readPixel(surface, x, y));
+}
+
+void writeRgb(SDL_Surface* surface, int x, int y, const Rgb& c) {
+    writePixel(surface, x, y, SDL_MapRGB(surface->format, c[0], c[1], c[2]));
+}
+
+bool isBright(const Rgb& c) {
+    return c[0] > kBrightLimit || c[1] > kBrightLimit || c[2] > kBrightLimit;
+}
+
+// Channels wrap modulo 256, so an offset acts only through its low 8 bits.
+Rgb lowBytes(int dR, int dG, int dB) {
+    return {static_cast<Uint8>(dR), static_cast<Uint8>(dG), static_cast<Uint8>(dB)};
+}
+
+Rgb shifted(const Rgb& c, const Rgb& offsets) {
+    return {static_cast<Uint8>(c[0] + offsets[0]), static_cast<Uint8>(c[1] + offsets[1]),
+            static_cast<Uint8>(c[2] + offsets[2])};
+}
+
+// Row by row from the top, left to right: every pixel of the rectangle exactly once.
+template <typename Visit> void forEachPixel(SDL_Rect rect, Visit visit) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y)
+        for (int x = rect.x; x < rect.x + rect.w; ++x)
+            visit(x, y);
+}
+
+void tintPerPixel(SDL_Surface* surface, SDL_Rect rect, const Rgb& offsets, bool brightOnly) {
+    forEachPixel(rect, [&](int x, int y) {
+        const Rgb c = readRgb(surface, x, y);
+        writeRgb(surface, x, y, brightOnly && !isBright(c) ? c : shifted(c, offsets));
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 16-bit fast path. A ripple tints every bright pixel of the whole canvas on every frame,
+// and two calls into SDL per pixel are far too slow for that. The result must still be exactly
+// SDL_MapRGB(SDL_GetRGB(pixel) + offsets), and the classic library and the compatibility
+// library over SDL2 widen 5- and 6-bit fields to 8 bits differently, so nothing here assumes a
+// formula: each field value is decoded once by SDL_GetRGB and each 8-bit value encoded once by
+// SDL_MapRGB, and the tint works on those tables.
+
+// One colour channel of a 16-bit format: where its field sits and SDL's own translation
+// between field values and 8-bit channel values.
+struct Channel16 {
+    Uint16 mask = 0;
+    int shift = 0;
+    int fields = 1;
+    std::array<Uint8, 256> decoded{};  // field value -> 8-bit channel (SDL_GetRGB)
+    std::array<Uint16, 256> encoded{}; // 8-bit channel -> field bits in place (SDL_MapRGB)
+};
+
+struct Layout16 {
+    std::array<Uint32, 4> masks{}; // R, G, B, A of the format these tables describe
+    bool usable = false;
+    std::array<Channel16, 3> channels;
+    Uint16 colourBits = 0; // the bits that belong to red, green or blue
+    Uint16 fixedBits = 0;  // what SDL_MapRGB sets whatever the colour (the alpha mask)
+};
+
+// A field must be one contiguous run of at most 8 bits that no other field overlaps, or the
+// tables cannot describe the format.
+bool describeChannel(Channel16& channel, Uint32 mask, int shift) {
+    channel.mask = static_cast<Uint16>(mask);
+    channel.shift = shift;
+    channel.fields = static_cast<int>(mask >> shift) + 1;
+    const bool contiguous = (channel.fields & (channel.fields - 1)) == 0 &&
+                            mask == static_cast<Uint32>(channel.fields - 1) << shift;
+    return mask <= 0xFFFF && contiguous && channel.fields <= 256;
+}
+
+void learnChannel(Channel16& channel, int index, SDL_PixelFormat* format) {
+    for (int field = 0; field < channel.fields; ++field)
+        channel.decoded[field] = splitPixel(format, static_cast<Uint32>(field) << channel.shift)[index];
+    for (int value = 0; value < 256; ++value) {
+        Rgb c{};
+        c[index] = static_cast<Uint8>(value);
+        channel.encoded[value] = SDL_MapRGB(format, c[0], c[1], c[2]) & channel.mask;
+    }
+}
+
+Layout16 buildLayout16(SDL_PixelFormat* format) {
+    Layout16 layout;
+    layout.masks = {format->Rmask, format->Gmask, format->Bmask, format->Amask};
+    const std::array<int, 3> shifts = {format->Rshift, format->Gshift, format->Bshift};
+    layout.usable = format->BytesPerPixel == 2 &&
+                    (format->Rmask & format->Gmask) == 0 && (format->Rmask & format->Bmask) == 0 &&
+                    (format->Gmask & format->Bmask) == 0;
+    for (int i = 0; i < 3 && layout.usable; ++i)
+        layout.usable = describeChannel(layout.channels[i], layout.masks[i], shifts[i]);
+    if (!layout.usable)
+        return layout;
+    for (int i = 0; i < 3; ++i)
+        learnChannel(layout.channels[i], i, format);
+    layout.colourBits = static_cast<Uint16>(format->Rmask | format->Gmask | format->Bmask);
+    layout.fixedBits = SDL_MapRGB(format, 0, 0, 0) & ~layout.colourBits;
+    return layout;
+}
+
+// The tables of the format seen last (the game tints only surfaces of one format), or null when
+// the format has no fast path. Keyed by the masks, which decide SDL's translation entirely.
+const Layout16* fastLayout(SDL_PixelFormat* format) {
+    static Layout16 layout;
+    static bool built = false;
+    const std::array<Uint32, 4> masks = {format->Rmask, format->Gmask, format->Bmask,
+                                         format->Amask};
+    if (format->BytesPerPixel != 2)
+        return nullptr;
+    if (!built || layout.masks != masks) {
+        layout = buildLayout16(format);
+        built = true;
+    }
+    return layout.usable ? &layout : nullptr;
+}
+
+// One call's recolouring of a 16-bit pixel, built per channel from the call's offsets.
+struct Tint16 {
+    const Layout16* layout;
+    std::array<std::array<Uint16, 256>, 3> changed; // field -> its bits after the offset
+    std::array<std::array<Uint16, 256>, 3> kept;    // field -> its bits re-encoded as they are
+    std::array<std::array<Uint8, 256>, 3> bright;  // field -> 1 if it makes the pixel change
+
+    int field(int channel, Uint16 pixel) const {
+        const Channel16& c = layout->channels[channel];
+        return (pixel & c.mask) >> c.shift;
+    }
+
+    Uint16 apply(Uint16 pixel) const {
+        const int r = field(0, pixel), g = field(1, pixel), b = field(2, pixel);
+        const auto& bits = (bright[0][r] | bright[1][g] | bright[2][b]) ? changed : kept;
+        return layout->fixedBits | bits[0][r] | bits[1][g] | bits[2][b];
+    }
+};
+
+Tint16 makeTint16(const Layout16& layout, const Rgb& offsets, bool brightOnly) {
+    Tint16 tint;
+    tint.layout = &layout;
+    for (int i = 0; i < 3; ++i) {
+        const Channel16& channel = layout.channels[i];
+        for (int field = 0; field < channel.fields; ++field) {
+            const Uint8 value = channel.decoded[field];
+            tint.changed[i][field] = channel.encoded[static_cast<Uint8>(value + offsets[i])];
+            tint.kept[i][field] = channel.encoded[value];
+            tint.bright[i][field] = !brightOnly || value >= kBrightLimit;
+        }
+    }
+    return tint;
+}
+
+// The whole tint as one table over all 65,536 pixel values, filled field by field with the
+// lowest field innermost so that the innermost loop writes neighbouring entries.
+void fillLookup(const Tint16& tint, std::array<Uint16, 65536>& lookup) {
+    const auto& channels = tint.layout->channels;
+    std::array<int, 3> order = {0, 1, 2};
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return channels[a].shift < channels[b].shift; });
+    const int lo = order[0], mid = order[1], hi = order[2];
+    for (int fh = 0; fh < channels[hi].fields; ++fh) {
+        for (int fm = 0; fm < channels[mid].fields; ++fm) {
+            const int index = fh << channels[hi].shift | fm << channels[mid].shift;
+            const bool bright = tint.bright[hi][fh] | tint.bright[mid][fm];
+            const Uint16 changed = tint.layout->fixedBits | tint.changed[hi][fh] | tint.changed[mid][fm];
+            const Uint16 kept = tint.layout->fixedBits | tint.kept[hi][fh] | tint.kept[mid][fm];
+            for (int fl = 0; fl < channels[lo].fields; ++fl)
+                lookup[index | fl << channels[lo].shift] =
+                    (bright | tint.bright[lo][fl]) ? changed | tint.changed[lo][fl]
+                                                 : kept | tint.kept[lo][fl];
+        }
+    }
+    // Bits outside every colour field (an unused top bit, alpha) do not change the colour.
+    const Uint16 colourBits = tint.layout->colourBits;
+    if (colourBits != 0xFFFF)
+        for (int value = 0; value < 65536; ++value)
+            lookup[value] = lookup[value & colourBits];
+}
+
+template <typename Recolour>
+void recolourRows(SDL_Surface* surface, SDL_Rect rect, Recolour recolour) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + rect.x * 2;
+        for (int i = 0; i < rect.w; ++i, p += 2) {
+            Uint16 pixel;
+            std::memcpy(&pixel, p, 2);
+            pixel = recolour(pixel);
+            std::memcpy(p, &pixel, 2);
+        }
+    }
+}
+
+// Filling the full table costs about as much as recolouring this many pixels one by one.
+constexpr int kLookupMinPixels = 16384;
+
+void tint(SDL_Surface* surface, SDL_Rect rect, const Rgb& offsets, bool brightOnly) {
+    if (rect.w == 0 || rect.h == 0)
+        return;
+    const Layout16* layout = fastLayout(surface->format);
+    if (layout == nullptr) {
+        tintPerPixel(surface, rect, offsets, brightOnly);
+        return;
+    }
+    const Tint16 tint = makeTint16(*layout, offsets, brightOnly);
+    if (rect.w * rect.h < kLookupMinPixels) {
+        recolourRows(surface, rect, [&](Uint16 pixel) { return tint.apply(pixel); });
+        return;
+    }
+    static std::array<Uint16, 65536> lookup;
+    fillLookup(tint, lookup);
+    recolourRows(surface, rect, [&](Uint16 pixel) { return lookup[pixel]; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rings
+
+// 0, 3, ..., 357 degrees: the angle is a float advanced by adding 3, and turned into radians
+// with a single-precision factor a hair below pi / 180, so the points land where they always
+// have.
+constexpr int kRingSteps = 120;
+
+struct RingAngles {
+    std::array<double, kRingSteps> cosines;
+    std::array<double, kRingSteps> sines;
+};
+
+RingAngles ringAngles() {
+    RingAngles angles;
+    int step = 0;
+    for (float degrees = 0.0f; degrees < 360.0f; degrees += 3.0f, ++step) {
+        const float theta = degrees * 0.017453277f;
+        angles.cosines[step] = std::cos(static_cast<double>(theta));
+        angles.sines[step] = std::sin(static_cast<double>(theta));
+    }
+    return angles;
+}
+
+// The offset a ring of radius r adds with a channel offset d: d - (r mod d), so it cycles as
+// the rings shrink. The full 32-bit offset counts here, not only its low byte.
+Uint8 ringChannel(Uint8 channel, int d, int r) {
+    if (d <= 0 || r <= 0)
+        return channel;
+    return static_cast<Uint8>(channel + static_cast<unsigned>(d - r % d));
+}
+
+} // namespace
+
+void tintBrightRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
+    tint(surface, rect, lowBytes(dR, dG, dB), true);
+}
+
+void tintRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
+    tint(surface, rect, lowBytes(dR, dG, dB), false);
+}
+
+void tintBrightRectPerPixel(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
+    tintPerPixel(surface, rect, lowBytes(dR, dG, dB), true);
+}
+
+void tintRectPerPixel(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
+    tintPerPixel(surface, rect, lowBytes(dR, dG, dB), false);
+}
+
+void tintRings(SDL_Surface* surface, int cx, int cy, int radius, int dR, int dG, int dB) {
+    if (radius < 0)
+        return;
+    const RingAngles angles = ringAngles();
+    // Every step reads, changes and writes its pixel, even where neighbouring steps or other
+    // rings land on the same one: small rings change their few pixels many times over.
+    for (int r = radius; r >= 0; --r) {
+        for (int step = 0; step < kRingSteps; ++step) {
+            const int px = static_cast<int>(r * angles.cosines[step] + 0.5 + cx);
+            const int py = static_cast<int>(r * angles.sines[step] + 0.5 + cy);
+            const Rgb c = readRgb(surface, px, py);
+            writeRgb(surface, px, py,
+                     {ringChannel(c[0], dR, r), ringChannel(c[1], dG, r), ringChannel(c[2], dB, r)});
+        }
+    }
+}

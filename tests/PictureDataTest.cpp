@@ -1,0 +1,415 @@
+// The generated pictures, read back the way the game reads them. The balls see nothing but
+// pixels, so the black in the tiles, the grid and the backdrop is the level design: these tests
+// hold it to the designed rectangles, keep every other colour open for the balls (also under
+// the cursor highlight), and check the sizes the game's fixed positions need.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string runDir = VESK_RUN_DIR;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+Surface loadPicture(const std::string& name) {
+    return Surface(SDL_LoadBMP_RW(SDL_RWFromFile((runDir + "/" + name).c_str(), "rb"), 1));
+}
+
+// The packed credits: gzread the whole stream, then SDL reads the BMP from memory.
+Surface loadPacked(const std::string& name) {
+    gzFile file = gzopen((runDir + "/" + name).c_str(), "rb");
+    if (file == nullptr)
+        return nullptr;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    int got = 0;
+    while ((got = gzread(file, chunk, sizeof chunk)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    int error = Z_OK;
+    gzerror(file, &error);
+    gzclose(file);
+    if (got < 0 || error != Z_OK)
+        return nullptr;
+    return Surface(SDL_LoadBMP_RW(SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+}
+
+struct Rgb {
+    int r, g, b;
+    bool operator<(const Rgb& o) const { return r != o.r ? r < o.r : g != o.g ? g < o.g : b < o.b; }
+};
+
+Rgb colourAt(SDL_Surface* surface, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 3;
+    Uint8 r, g, b;
+    SDL_GetRGB(p[0] | p[1] << 8 | p[2] << 16, surface->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+bool isBlack(Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+bool isKey(Rgb c) { return c.r == 0 && c.g == 255 && c.b == 0; }
+
+struct Box {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// The designed black of a tile: shelves and edge posts in every tile, the dead tile and under
+// every hole; each colour's rail and post on top.
+const std::vector<Box> sharedParts = {{0, 40, 23, 3}, {40, 40, 19, 3}, {0, 23, 1, 5}, {58, 23, 1, 5}};
+const std::vector<std::vector<Box>> kindParts = {
+    {},
+    {{0, 17, 40, 3}, {40, 0, 1, 20}},
+    {{24, 28, 35, 3}, {22, 11, 1, 12}},
+    {{17, 17, 23, 3}, {40, 0, 1, 20}},
+    {{24, 28, 18, 3}, {22, 11, 1, 12}},
+    {{17, 50, 23, 3}, {40, 33, 1, 20}},
+    {{24, 50, 18, 3}, {22, 33, 1, 20}},
+};
+
+bool inAny(const std::vector<Box>& boxes, int x, int y) {
+    for (const Box& box : boxes)
+        if (box.contains(x, y))
+            return true;
+    return false;
+}
+
+// Every pixel of `surface` inside `area` is black exactly where `shouldBeBlack` says.
+template <typename Expected>
+void expectBlackExactly(SDL_Surface* surface, const Box& area, Expected shouldBeBlack,
+                        const std::string& what) {
+    int wrong = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (isBlack(colourAt(surface, x, y)) != shouldBeBlack(x, y) && ++wrong <= 5)
+                ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is "
+                              << (shouldBeBlack(x, y) ? "open" : "black") << " against the design";
+        }
+    }
+    EXPECT_EQ(wrong, 0) << what;
+}
+
+int funnelTop(int x) {
+    const int d = x <= 196 ? 196 - x : x - 197;
+    return d <= 18 ? 459 + d : 459 + 18 + (d - 18) / 2;
+}
+
+bool backdropBlack(int x, int y) {
+    if (x < 2 || x >= 396)
+        return true; // window walls
+    for (int r = 0; r < 6; ++r)
+        if ((x == 19 || x == 374) && y >= 111 + 59 * r && y < 116 + 59 * r)
+            return true; // the posts that turn hooks in the edge columns
+    return y >= funnelTop(x);
+}
+
+struct Expected {
+    const char* name;
+    int width, height;
+    bool keyed;
+};
+
+// Every picture with the size the game's fixed positions need.
+const std::vector<Expected> pictures = {
+    {"sprites/back.bmp", 398, 558, false},
+    {"sprites/backdrop.bmp", 398, 558, true},
+    {"sprites/grid.bmp", 354, 354, true},
+    {"sprites/grido.bmp", 354, 354, true},
+    {"sprites/squares/1.bmp", 59, 59, true},
+    {"sprites/squares/2.bmp", 59, 59, true},
+    {"sprites/squares/3.bmp", 59, 59, true},
+    {"sprites/squares/4.bmp", 59, 59, true},
+    {"sprites/squares/5.bmp", 59, 59, true},
+    {"sprites/squares/6.bmp", 59, 59, true},
+    {"sprites/squares/7.bmp", 59, 59, true},
+    {"sprites/squares/dead.bmp", 59, 59, true},
+    {"sprites/balls/m1.bmp", 17, 17, true},
+    {"sprites/balls/m2.bmp", 17, 17, true},
+    {"sprites/balls/m3.bmp", 17, 17, true},
+    {"sprites/balls/m4.bmp", 17, 17, true},
+    {"sprites/balls/p1.bmp", 17, 17, true},
+    {"sprites/balls/p2.bmp", 17, 17, true},
+    {"sprites/balls/p3.bmp", 17, 17, true},
+    {"sprites/balls/p4.bmp", 17, 17, true},
+    {"sprites/bonuses/1.bmp", 56, 56, false},
+    {"sprites/bonuses/2.bmp", 56, 56, false},
+    {"sprites/bonuses/3.bmp", 56, 56, false},
+    {"sprites/bonuses/4.bmp", 56, 56, false},
+    {"sprites/bonuses/5.bmp", 56, 56, false},
+    {"sprites/bonuses/6.bmp", 56, 56, false},
+    {"sprites/bonuses/7.bmp", 56, 56, false},
+    {"sprites/menu1.bmp", 341, 81, true},
+    {"sprites/settings.bmp", 341, 81, true},
+    {"sprites/settings/face1.bmp", 55, 55, false},
+    {"sprites/settings/face2.bmp", 55, 55, false},
+    {"sprites/settings/face3.bmp", 55, 55, false},
+    {"sprites/settings/face4.bmp", 55, 55, false},
+    {"sprites/settings/face5.bmp", 55, 55, false},
+    {"sprites/settings/face6.bmp", 55, 55, false},
+    {"sprites/settings/soundon.bmp", 55, 55, false},
+    {"sprites/settings/soundoff.bmp", 55, 55, false},
+    {"sprites/menuback.bmp", 398, 558, false},
+    {"sprites/gameover.bmp", 398, 558, true},
+};
+
+TEST(PictureData, EveryPictureLoadsAsA24BitBmpOfItsSize) {
+    for (const Expected& expected : pictures) {
+        SCOPED_TRACE(expected.name);
+        Surface picture = loadPicture(expected.name);
+        ASSERT_NE(picture, nullptr) << SDL_GetError();
+        // 24 bits and no palette: the green key then matches only exact (0, 255, 0).
+        EXPECT_EQ(picture->format->BitsPerPixel, 24);
+        EXPECT_EQ(picture->format->palette, nullptr);
+        EXPECT_EQ(picture->w, expected.width);
+        EXPECT_EQ(picture->h, expected.height);
+    }
+}
+
+TEST(PictureData, PackedCreditsUnpackToABmpTheSizeOfTheBar) {
+    Surface credits = loadPacked("sprites/credits.vsk");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->format->BitsPerPixel, 24);
+    EXPECT_EQ(credits->w, 341);
+    EXPECT_EQ(credits->h, 81);
+    // Really packed, not a plain BMP under the packed name.
+    std::ifstream raw(runDir + "/sprites/credits.vsk", std::ios::binary);
+    EXPECT_EQ(raw.get(), 0x1F);
+    EXPECT_EQ(raw.get(), 0x8B);
+}
+
+// The sprites placed at fixed positions must cover what they mark and stay inside the window.
+TEST(PictureData, MarkersAndFramesFitTheirPlaces) {
+    struct Placed {
+        const char* name;
+        int x, y;
+        Box mustCover;
+    };
+    const std::vector<Placed> placed = {
+        {"sprites/focus/ballrelease.bmp", 29, 5, {43, 5, 312, 78}},  // all six ball columns
+        {"sprites/focus/bonus.bmp", 3, 492, {9, 497, 380, 56}},      // all six tray slots
+        {"sprites/focus/tilegrid.bmp", 34, 105, {34, 105, 326, 320}}, // centred inside the board
+    };
+    for (const Placed& frame : placed) {
+        SCOPED_TRACE(frame.name);
+        Surface picture = loadPicture(frame.name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LE(frame.x + picture->w, 398);
+        EXPECT_LE(frame.y + picture->h, 558);
+        EXPECT_GE(frame.x + picture->w, frame.mustCover.x + frame.mustCover.w);
+        EXPECT_GE(frame.y + picture->h, frame.mustCover.y + frame.mustCover.h);
+    }
+    Surface board = loadPicture("sprites/focus/tilegrid.bmp");
+    ASSERT_NE(board, nullptr);
+    EXPECT_LE(34 + board->w, 374);
+    EXPECT_LE(105 + board->h, 442);
+    EXPECT_EQ(2 * 34 + board->w, 2 * 20 + 354) << "not centred on the board across";
+    EXPECT_EQ(2 * 105 + board->h, 2 * 88 + 354) << "not centred on the board down";
+
+    // The rack's marker at (focusX + 6, 5) must cover the column's ball at 43 + 59 c.
+    Surface marker = loadPicture("sprites/focus/br.bmp");
+    ASSERT_NE(marker, nullptr);
+    const int focusX[] = {25, 83, 144, 202, 261, 320};
+    for (int column = 0; column < 6; ++column) {
+        const int ballX = 43 + 59 * column;
+        EXPECT_LE(focusX[column] + 6, ballX);
+        EXPECT_GE(focusX[column] + 6 + marker->w, ballX + 17);
+    }
+    EXPECT_LE(5 + marker->h, 88);
+
+    // The lost-column marker at 24 + 59 c covers the column's five slots, y 3 to 87.
+    Surface lost = loadPicture("sprites/deadrelease.bmp");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_GE(lost->w, 43 - 24 + 17);
+    EXPECT_LE(lost->w, 59);
+    EXPECT_GE(lost->h, 88);
+}
+
+TEST(PictureData, TilesAreBlackExactlyOnTheirRailsShelvesAndPosts) {
+    for (int kind = 0; kind < 7; ++kind) {
+        const std::string name = "sprites/squares/" + std::to_string(kind + 1) + ".bmp";
+        Surface tile = loadPicture(name);
+        ASSERT_NE(tile, nullptr);
+        std::vector<Box> parts = sharedParts;
+        parts.insert(parts.end(), kindParts[kind].begin(), kindParts[kind].end());
+        expectBlackExactly(tile.get(), {0, 0, 59, 59},
+                           [&](int x, int y) { return inAny(parts, x, y); }, name);
+    }
+    Surface dead = loadPicture("sprites/squares/dead.bmp");
+    ASSERT_NE(dead, nullptr);
+    expectBlackExactly(dead.get(), {0, 0, 59, 59},
+                       [&](int x, int y) { return inAny(sharedParts, x, y); }, "dead tile");
+}
+
+// The invariants a ball's path hangs on, checked on their own so that a change to the table
+// above cannot quietly drop one: a lane blocked above row 17 stops every entering ball, black in
+// row 23 turns balls that should pass, a left tile's row 0 must let balls roll off to the left.
+TEST(PictureData, TilesKeepLanesAndRowTwentyThreeOpen) {
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(kind);
+        Surface tile = loadPicture("sprites/squares/" + std::to_string(kind + 1) + ".bmp");
+        ASSERT_NE(tile, nullptr);
+        for (int y = 0; y <= 16; ++y) {
+            EXPECT_FALSE(isBlack(colourAt(tile.get(), 23, y))) << "lane left edge, row " << y;
+            EXPECT_FALSE(isBlack(colourAt(tile.get(), 39, y))) << "lane right edge, row " << y;
+        }
+        for (int x = 1; x <= 57; ++x)
+            EXPECT_FALSE(isBlack(colourAt(tile.get(), x, 23))) << "row 23, column " << x;
+        for (int x = 0; kind == 1 && x <= 39; ++x)
+            EXPECT_FALSE(isBlack(colourAt(tile.get(), x, 0))) << "left tile row 0, column " << x;
+    }
+}
+
+TEST(PictureData, GridShowsTheSharedPartsInEveryCellAndTheOverlayAddsNoBlack) {
+    Surface grid = loadPicture("sprites/grid.bmp");
+    Surface overlay = loadPicture("sprites/grido.bmp");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(overlay, nullptr);
+    expectBlackExactly(grid.get(), {0, 0, 354, 354},
+                       [](int x, int y) { return inAny(sharedParts, x % 59, y % 59); }, "grid");
+    expectBlackExactly(overlay.get(), {0, 0, 354, 354}, [](int, int) { return false; },
+                       "grid overlay");
+    // The overlay lies over the tiles: it must leave every pixel that any tile makes black
+    // uncovered (keyed), or it would take rails away.
+    int covered = 0;
+    for (int y = 0; y < 354; ++y) {
+        for (int x = 0; x < 354; ++x) {
+            bool anyTileBlack = inAny(sharedParts, x % 59, y % 59);
+            for (const auto& parts : kindParts)
+                anyTileBlack = anyTileBlack || inAny(parts, x % 59, y % 59);
+            if (anyTileBlack && !isKey(colourAt(overlay.get(), x, y)))
+                ++covered;
+        }
+    }
+    EXPECT_EQ(covered, 0);
+}
+
+TEST(PictureData, BackdropIsBlackExactlyOnWallsPostsAndFunnel) {
+    Surface backdrop = loadPicture("sprites/backdrop.bmp");
+    Surface back = loadPicture("sprites/back.bmp");
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(back, nullptr);
+    expectBlackExactly(backdrop.get(), {0, 0, 398, 558}, backdropBlack, "backdrop");
+    expectBlackExactly(back.get(), {0, 0, 398, 558}, [](int, int) { return false; }, "back");
+    // The funnel: a 45° ridge at x 196/197 from y 459, then one row down per two across, at
+    // least 17 rows below the board, and no funnel black in the margins down to the exits.
+    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 196, 459)));
+    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 197, 459)));
+    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 196, 458)));
+    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 178, 476)));
+    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 178, 477)));
+    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 100, 515)));
+    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 100, 516)));
+    for (int y = 88; y < 558; ++y) {
+        EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 17, y))) << "left margin, row " << y;
+        EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 376, y))) << "right margin, row " << y;
+    }
+}
+
+// Everything drawn before the balls reaches them through the game's 16-bit canvas, where a
+// pixel is a wall when it reads black; the cursor highlight (+20, -20, -65 modulo 256 on
+// pixels with a channel above 50) is drawn on that canvas too. Only designed black may block.
+TEST(PictureData, NoColourUnderTheBallsIsSolidByAccident) {
+    Surface canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0));
+    ASSERT_NE(canvas, nullptr);
+    SDL_PixelFormat* format = canvas->format;
+    std::set<Rgb> colours;
+    for (const char* name :
+         {"sprites/back.bmp", "sprites/backdrop.bmp", "sprites/grid.bmp", "sprites/grido.bmp",
+          "sprites/squares/1.bmp", "sprites/squares/2.bmp", "sprites/squares/3.bmp",
+          "sprites/squares/4.bmp", "sprites/squares/5.bmp", "sprites/squares/6.bmp",
+          "sprites/squares/7.bmp", "sprites/squares/dead.bmp"}) {
+        Surface picture = loadPicture(name);
+        ASSERT_NE(picture, nullptr) << name;
+        for (int y = 0; y < picture->h; ++y)
+            for (int x = 0; x < picture->w; ++x)
+                colours.insert(colourAt(picture.get(), x, y));
+    }
+    for (const Rgb& c : colours) {
+        if (isBlack(c) || isKey(c))
+            continue;
+        const Uint32 onCanvas = SDL_MapRGB(format, c.r, c.g, c.b);
+        EXPECT_NE(onCanvas, 0u) << "(" << c.r << ", " << c.g << ", " << c.b << ") reads black";
+        Uint8 r, g, b;
+        SDL_GetRGB(onCanvas, format, &r, &g, &b);
+        if (r <= 50 && g <= 50 && b <= 50)
+            continue;
+        const Uint32 highlighted = SDL_MapRGB(format, (r + 20) & 255, (g - 20) & 255, (b - 65) & 255);
+        EXPECT_NE(highlighted, 0u) << "(" << c.r << ", " << c.g << ", " << c.b
+                                   << ") reads black under the cursor highlight";
+    }
+}
+
+// Keyed pictures use exact (0, 255, 0) for what must not be drawn; a near green would show as
+// a green fringe. Pictures drawn without a key must not carry the key colour at all.
+TEST(PictureData, GreenIsExactlyTheKeyAndOnlyInKeyedPictures) {
+    for (const Expected& expected : pictures) {
+        SCOPED_TRACE(expected.name);
+        Surface picture = loadPicture(expected.name);
+        ASSERT_NE(picture, nullptr);
+        int keys = 0, nearKeys = 0;
+        for (int y = 0; y < picture->h; ++y) {
+            for (int x = 0; x < picture->w; ++x) {
+                const Rgb c = colourAt(picture.get(), x, y);
+                keys += isKey(c);
+                nearKeys += !isKey(c) && c.r < 24 && c.g > 230 && c.b < 24;
+            }
+        }
+        EXPECT_EQ(nearKeys, 0);
+        if (!expected.keyed)
+            EXPECT_EQ(keys, 0);
+    }
+    // Where the key must show what lies behind.
+    for (const char* ball : {"sprites/balls/m1.bmp", "sprites/balls/p4.bmp"}) {
+        Surface picture = loadPicture(ball);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(isKey(colourAt(picture.get(), 0, 0))) << ball << " has square corners";
+        EXPECT_FALSE(isKey(colourAt(picture.get(), 8, 8))) << ball;
+    }
+    Surface gameOver = loadPicture("sprites/gameover.bmp");
+    ASSERT_NE(gameOver, nullptr);
+    int keys = 0;
+    for (int y = 0; y < gameOver->h; ++y)
+        for (int x = 0; x < gameOver->w; ++x)
+            keys += isKey(colourAt(gameOver.get(), x, y));
+    EXPECT_GT(keys, gameOver->w * gameOver->h / 3) << "the game over screen hides the game";
+    Surface pointer = loadPicture("sprites/ach/cursor/0.bmp");
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_FALSE(isKey(colourAt(pointer.get(), 0, 0))) << "the hot spot must be drawn";
+}
+
+// The build runs the generator a second time into a folder of its own (tools/CMakeLists.txt).
+TEST(PictureData, TwoGeneratorRunsWriteTheSameBytes) {
+    namespace fs = std::filesystem;
+    const fs::path first = runDir;
+    const fs::path second = first.parent_path() / "run-rerun";
+    ASSERT_TRUE(fs::is_directory(second / "sprites"));
+    int compared = 0;
+    for (const char* folder : {"sprites", "sound"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(first / folder)) {
+            // Unpacked copies (".un") are the game's own, left behind by a run of it.
+            if (!entry.is_regular_file() || entry.path().extension() == ".un")
+                continue;
+            const fs::path twin = second / fs::relative(entry.path(), first);
+            ASSERT_TRUE(fs::exists(twin)) << twin;
+            std::ifstream a(entry.path(), std::ios::binary), b(twin, std::ios::binary);
+            const std::string bytesA{std::istreambuf_iterator<char>(a), {}};
+            const std::string bytesB{std::istreambuf_iterator<char>(b), {}};
+            EXPECT_EQ(bytesA, bytesB) << entry.path();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 40);
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Raster.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace art {
+
+// A complete Windows BMP file: 24 bits per pixel, BI_RGB, rows bottom-up, each row padded to
+// four bytes. 24 bits keep the green key exact (a 32-bit file would carry a fourth byte that
+// SDL keeps in the pixel, and a palette could map another colour onto the key).
+std::vector<std::uint8_t> encodeBmp(const Raster& picture);
+
+} // namespace art

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Raster.h"
+
+namespace art {
+
+// Colour arithmetic for shading. Every result is made "open" for the balls: a ball treats a
+// pixel as a wall only when the game's 16-bit canvas (5-6-5) makes it black, and the cursor
+// highlight (+20 red, -20 green, -65 blue, modulo 256) must never turn a colour black either.
+// So every channel stays at 8 or more and the few colours the highlight would blacken are
+// nudged off. Pure black, the only wall colour, is always written on purpose, never computed.
+
+// True when the canvas would show `colour` as black, before or after the cursor highlight.
+bool blocksBalls(Rgb colour);
+
+// `colour` moved off every value that blocksBalls.
+Rgb open(Rgb colour);
+
+// The blend from `a` (t = 0) to `b` (t = 1), made open.
+Rgb mix(Rgb a, Rgb b, double t);
+
+// Every channel multiplied by `factor` (darker below 1, lighter above), made open.
+Rgb scaled(Rgb colour, double factor);
+
+} // namespace art

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Raster.h"
+
+namespace art {
+
+// The full-window title backdrop with the game's name (no key).
+Raster drawTitleScreen();
+// Laid over the whole finished game (green keyed): the field shows through a dim veil and a
+// banner says the game is over; the menu bar sits below it at y 450.
+Raster drawGameOver();
+// The mouse pointer (green keyed); its hot spot is the top-left pixel.
+Raster drawPointer();
+// The window icon, 32 × 32.
+Raster drawIcon();
+
+} // namespace art

@@ -1,0 +1,38 @@
+// vesk_gen: draws every picture and synthesises every sound of the game into a run folder.
+//   vesk_gen RUN_DIR                        the game's data: RUN_DIR/sprites and RUN_DIR/sound
+//   vesk_gen --icon FILE                    the window icon as a C array initialiser
+//   vesk_gen --contact-sheet OUT_DIR RUN_DIR  contact.png and board.png for looking at the art
+#include "ContactSheet.h"
+#include "PictureSet.h"
+#include "Sounds.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: vesk_gen RUN_DIR | --icon FILE | --contact-sheet OUT_DIR RUN_DIR\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--icon" && argc == 3) {
+        art::writeIconInclude(argv[2]);
+        return 0;
+    }
+    if (first == "--contact-sheet" && argc == 4) {
+        const std::vector<art::Picture> pictures = art::drawAllPictures();
+        art::writePictures(argv[3], pictures);
+        art::writeContactSheet(argv[2], pictures);
+        return 0;
+    }
+    if (argc != 2 || first.empty() || first[0] == '-')
+        return usage();
+    art::writePictures(first, art::drawAllPictures());
+    writeSounds(first);
+    return 0;
+}
