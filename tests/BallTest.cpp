@@ -231,7 +231,7 @@ TEST_F(BallTest, ExitsRaiseOrLowerTheProgressByTheBallsValue) {
         {1, 79, 463, 5, true, 3},   // minus ball, wrong exit
         {3, 10, 500, 2, true, 0},   // never below 0
         {2, 331, 463, 5, true, 8},  // minus ball, own exit
-        {4, 390, 463, 5, true, 4},  // plus ball, wrong exit
+        {4, 375, 463, 5, true, 4},  // plus ball, wrong exit
         {6, 200, 463, 5, false, 5}, // between the exits
         {6, 10, 462, 5, false, 5},  // not low enough
         {6, 80, 470, 5, false, 5},  // left exit ends at 79

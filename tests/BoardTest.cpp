@@ -265,6 +265,7 @@ TEST_F(BoardDrawTest, TilesSitAtTheirCellsBetweenGridAndOverlay) {
     for (int i = 0; i < TileBoard::cellCount; ++i)
         board.tileAt(i).setKind(HOLE);
     board.tileAt(7).setKind(3);
+    board.tileAt(30).setKind(5);
     board.tileAt(35).setKind(DEAD);
     SDL_Surface* canvas = game().canvas;
     SDL_FillRect(canvas, nullptr, colour(255, 255, 255));
@@ -278,6 +279,11 @@ TEST_F(BoardDrawTest, TilesSitAtTheirCellsBetweenGridAndOverlay) {
     EXPECT_EQ(at(79, 146), gridColour());
     EXPECT_EQ(at(138, 205), gridColour());
     EXPECT_EQ(at(137, 206), gridColour());
+    // Cell 30, in the bottom row's first column, covers (20, 383) to (78, 441).
+    EXPECT_EQ(at(20, 383), tileColour(5));
+    EXPECT_EQ(at(78, 441), tileColour(5));
+    EXPECT_EQ(at(20, 382), gridColour());
+    EXPECT_EQ(at(79, 441), gridColour());
     // The dead tile at cell 35 covers (315, 383) to (373, 441).
     EXPECT_EQ(at(315, 383), tileColour(DEAD));
     EXPECT_EQ(at(373, 441), tileColour(DEAD));
@@ -285,7 +291,7 @@ TEST_F(BoardDrawTest, TilesSitAtTheirCellsBetweenGridAndOverlay) {
     // A hole draws nothing of its own: the grid shows, the overlay stays on top.
     EXPECT_EQ(at(20, 88), gridColour());
     EXPECT_EQ(at(60, 100), gridColour());
-    for (int i : {0, 7, 35})
+    for (int i : {0, 7, 30, 35})
         EXPECT_EQ(at(centreOf(i).x, centreOf(i).y), overlayColour()) << i;
     // Nothing is drawn outside the grid's square.
     EXPECT_EQ(at(19, 88), colour(255, 255, 255));
@@ -314,6 +320,7 @@ TEST_F(BoardTest, MoveCursorSkipsHolesAndDeadCellsAndStopsAtTheEdges) {
         {"a rightward run ends on cell 35", {{34, HOLE}, {35, DEAD}}, 33, right, 35},
         {"no direction 0", {}, 10, 0, 10},
         {"no direction 5", {}, 10, 5, 10},
+        {"no direction from a hole", {{10, HOLE}}, 10, 0, 10},
     };
     TileBoard& board = game().board;
     for (const Case& c : cases) {
@@ -466,6 +473,13 @@ TEST_F(BoardTest, DragMovesTheCarriedKindOneOrthogonalHoleAtATime) {
 
     moveTo(20);
     EXPECT_EQ(kindsOf(board), kinds) << "two cells away";
+
+    // Moving about within the source cell brings nothing back, even when the cell was opened.
+    board.tileAt(7).setKind(HOLE);
+    warpPointer(centreOf(7).x + 5, centreOf(7).y);
+    board.pointerMoved();
+    EXPECT_EQ(board.tileAt(7).kind, HOLE);
+    EXPECT_EQ(board.dragSource, 7);
 
     // A second press while dragging keeps what was picked up.
     warpPointer(centreOf(0).x, centreOf(0).y);

@@ -97,11 +97,27 @@ TEST_F(BonusTrayAlone, KeysStepOverEmptySlotsButAlwaysReachBothEnds) {
     const std::vector<std::int32_t> empty = {0, 0, 0, 0, 0, 0};
     const std::vector<std::int32_t> ends = {7, 0, 0, 0, 0, 7};
     const Case cases[] = {
-        {sparse, 4, 1, 2},  {sparse, 2, 1, 0},  {sparse, 2, 2, 4}, {sparse, 4, 2, 5},
-        {sparse, -1, 1, 0}, {sparse, -1, 2, 2}, {sparse, 0, 1, 0}, {sparse, 5, 2, 5},
-        {sparse, 5, 1, 4},  {sparse, 0, 2, 2},  {sparse, 3, 0, 3}, {sparse, 3, 3, 3},
-        {empty, -1, 2, 5},  {empty, 3, 1, 0},   {ends, -1, 2, 0},  {ends, 5, 1, 0},
-        {ends, 0, 2, 5},    {ends, 1, 2, 5},
+        {sparse, 4, 1, 2},
+        {sparse, 2, 1, 0},
+        {sparse, 2, 2, 4},
+        {sparse, 4, 2, 5},
+        {sparse, -1, 1, 0},
+        {sparse, -1, 2, 2},
+        {sparse, 0, 1, 0},
+        {sparse, 5, 2, 5},
+        {sparse, 5, 1, 4},
+        {sparse, 0, 2, 2},
+        {sparse, 3, 0, 3},
+        {sparse, 3, 3, 3},
+        {empty, -1, 2, 5},
+        {empty, 3, 1, 0},
+        {ends, -1, 2, 0},
+        {ends, 5, 1, 0},
+        {ends, 0, 2, 5},
+        {ends, 1, 2, 5},
+        // A selection set from outside the six slots still lands on one of them.
+        {sparse, 9, 1, 4},
+        {sparse, -7, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << " direction " << c.direction);
@@ -110,6 +126,12 @@ TEST_F(BonusTrayAlone, KeysStepOverEmptySlotsButAlwaysReachBothEnds) {
         tray.selectSlot(c.direction);
         EXPECT_EQ(tray.selected, c.expected);
     }
+
+    // An index past the six slots names no bonus and leaves everything as it was.
+    tray.selected = 2;
+    tray.applySlot(6);
+    EXPECT_EQ(tray.selected, 2);
+    EXPECT_EQ(tray.slots[4], 5);
 }
 
 TEST_F(BonusTrayAlone, GrantFillsTheFirstEmptySlotAndDrawsNothingWhenFull) {

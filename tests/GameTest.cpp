@@ -209,8 +209,8 @@ TEST_F(GameTest, ReachingTheTargetCompletesTheRoundWithTheWholeProgress) {
         timedEffects().rippleState = 0;
         g.score = c.score;
         g.target = c.target;
-        g.setProgress(c.value - 1);
-        EXPECT_EQ(g.getProgress(), c.value - 1);
+        g.setProgress(c.target - 1);
+        EXPECT_EQ(g.getProgress(), c.target - 1);
         EXPECT_EQ(g.roundNumber, rounds);
 
         g.setProgress(c.value);
@@ -246,7 +246,7 @@ TEST_F(GameTest, OnlyAnExactThresholdScoreIsAnAchievement) {
         SCOPED_TRACE(c.scoreBefore + c.progress);
         silenceEffects();
         g.score = c.scoreBefore;
-        g.target = 16;
+        g.target = c.progress;
         g.setProgress(c.progress);
         EXPECT_EQ(g.getScore(), c.scoreBefore + c.progress);
         EXPECT_EQ(fileText("ach.vsk"), c.log);

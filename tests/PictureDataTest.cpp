@@ -57,8 +57,12 @@ Rgb colourAt(SDL_Surface* surface, int x, int y) {
     return {r, g, b};
 }
 
-bool isBlack(Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; }
-bool isKey(Rgb c) { return c.r == 0 && c.g == 255 && c.b == 0; }
+bool isBlack(Rgb c) {
+    return c.r == 0 && c.g == 0 && c.b == 0;
+}
+bool isKey(Rgb c) {
+    return c.r == 0 && c.g == 255 && c.b == 0;
+}
 
 struct Box {
     int x, y, w, h;
@@ -67,7 +71,8 @@ struct Box {
 
 // The designed black of a tile: shelves and edge posts in every tile, the dead tile and under
 // every hole; each colour's rail and post on top.
-const std::vector<Box> sharedParts = {{0, 40, 23, 3}, {40, 40, 19, 3}, {0, 23, 1, 5}, {58, 23, 1, 5}};
+const std::vector<Box> sharedParts = {
+    {0, 40, 23, 3}, {40, 40, 19, 3}, {0, 23, 1, 5}, {58, 23, 1, 5}};
 const std::vector<std::vector<Box>> kindParts = {
     {},
     {{0, 17, 40, 3}, {40, 0, 1, 20}},
@@ -196,8 +201,8 @@ TEST(PictureData, MarkersAndFramesFitTheirPlaces) {
         Box mustCover;
     };
     const std::vector<Placed> placed = {
-        {"sprites/focus/ballrelease.bmp", 29, 5, {43, 5, 312, 78}},  // all six ball columns
-        {"sprites/focus/bonus.bmp", 3, 492, {9, 497, 380, 56}},      // all six tray slots
+        {"sprites/focus/ballrelease.bmp", 29, 5, {43, 5, 312, 78}},   // all six ball columns
+        {"sprites/focus/bonus.bmp", 3, 492, {9, 497, 380, 56}},       // all six tray slots
         {"sprites/focus/tilegrid.bmp", 34, 105, {34, 105, 326, 320}}, // centred inside the board
     };
     for (const Placed& frame : placed) {
@@ -242,13 +247,14 @@ TEST(PictureData, TilesAreBlackExactlyOnTheirRailsShelvesAndPosts) {
         ASSERT_NE(tile, nullptr);
         std::vector<Box> parts = sharedParts;
         parts.insert(parts.end(), kindParts[kind].begin(), kindParts[kind].end());
-        expectBlackExactly(tile.get(), {0, 0, 59, 59},
-                           [&](int x, int y) { return inAny(parts, x, y); }, name);
+        expectBlackExactly(
+            tile.get(), {0, 0, 59, 59}, [&](int x, int y) { return inAny(parts, x, y); }, name);
     }
     Surface dead = loadPicture("sprites/squares/dead.bmp");
     ASSERT_NE(dead, nullptr);
-    expectBlackExactly(dead.get(), {0, 0, 59, 59},
-                       [&](int x, int y) { return inAny(sharedParts, x, y); }, "dead tile");
+    expectBlackExactly(
+        dead.get(), {0, 0, 59, 59}, [&](int x, int y) { return inAny(sharedParts, x, y); },
+        "dead tile");
 }
 
 // The invariants a ball's path hangs on, checked on their own so that a change to the table
@@ -275,10 +281,11 @@ TEST(PictureData, GridShowsTheSharedPartsInEveryCellAndTheOverlayAddsNoBlack) {
     Surface overlay = loadPicture("sprites/grido.bmp");
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(overlay, nullptr);
-    expectBlackExactly(grid.get(), {0, 0, 354, 354},
-                       [](int x, int y) { return inAny(sharedParts, x % 59, y % 59); }, "grid");
-    expectBlackExactly(overlay.get(), {0, 0, 354, 354}, [](int, int) { return false; },
-                       "grid overlay");
+    expectBlackExactly(
+        grid.get(), {0, 0, 354, 354},
+        [](int x, int y) { return inAny(sharedParts, x % 59, y % 59); }, "grid");
+    expectBlackExactly(
+        overlay.get(), {0, 0, 354, 354}, [](int, int) { return false; }, "grid overlay");
     // The overlay lies over the tiles: it must leave every pixel that any tile makes black
     // uncovered (keyed), or it would take rails away.
     int covered = 0;
@@ -300,7 +307,8 @@ TEST(PictureData, BackdropIsBlackExactlyOnWallsPostsAndFunnel) {
     ASSERT_NE(backdrop, nullptr);
     ASSERT_NE(back, nullptr);
     expectBlackExactly(backdrop.get(), {0, 0, 398, 558}, backdropBlack, "backdrop");
-    expectBlackExactly(back.get(), {0, 0, 398, 558}, [](int, int) { return false; }, "back");
+    expectBlackExactly(
+        back.get(), {0, 0, 398, 558}, [](int, int) { return false; }, "back");
     // The funnel: a 45° ridge at x 196/197 from y 459, then one row down per two across, at
     // least 17 rows below the board, and no funnel black in the margins down to the exits.
     EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 196, 459)));
@@ -310,9 +318,14 @@ TEST(PictureData, BackdropIsBlackExactlyOnWallsPostsAndFunnel) {
     EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 178, 477)));
     EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 100, 515)));
     EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 100, 516)));
-    for (int y = 88; y < 558; ++y) {
-        EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 17, y))) << "left margin, row " << y;
-        EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 376, y))) << "right margin, row " << y;
+    // A ball falling down a margin (17 rows tall) reaches its exit zone below y 462.
+    for (int y = 88; y < 462 + 17; ++y) {
+        for (int x = 2; x <= 18; ++x)
+            EXPECT_FALSE(isBlack(colourAt(backdrop.get(), x, y)))
+                << "left margin " << x << ", " << y;
+        for (int x = 375; x <= 395; ++x)
+            EXPECT_FALSE(isBlack(colourAt(backdrop.get(), x, y)))
+                << "right margin " << x << ", " << y;
     }
 }
 
@@ -344,7 +357,8 @@ TEST(PictureData, NoColourUnderTheBallsIsSolidByAccident) {
         SDL_GetRGB(onCanvas, format, &r, &g, &b);
         if (r <= 50 && g <= 50 && b <= 50)
             continue;
-        const Uint32 highlighted = SDL_MapRGB(format, (r + 20) & 255, (g - 20) & 255, (b - 65) & 255);
+        const Uint32 highlighted =
+            SDL_MapRGB(format, (r + 20) & 255, (g - 20) & 255, (b - 65) & 255);
         EXPECT_NE(highlighted, 0u) << "(" << c.r << ", " << c.g << ", " << c.b
                                    << ") reads black under the cursor highlight";
     }
@@ -366,8 +380,9 @@ TEST(PictureData, GreenIsExactlyTheKeyAndOnlyInKeyedPictures) {
             }
         }
         EXPECT_EQ(nearKeys, 0);
-        if (!expected.keyed)
+        if (!expected.keyed) {
             EXPECT_EQ(keys, 0);
+        }
     }
     // Where the key must show what lies behind.
     for (const char* ball : {"sprites/balls/m1.bmp", "sprites/balls/p4.bmp"}) {

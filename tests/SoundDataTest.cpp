@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "audio/SoundBank.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,7 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int mixerRate = 22050;
 constexpr double twoPi = 6.283185307179586;
 
-std::string soundPath(const std::string& file) { return std::string(VESK_RUN_DIR) + "/sound/" + file; }
+// The game plays its title music from here (relative to its working folder).
+const char* const titleTunePath = VESK_RUN_DIR "/sound/intro.xm";
 
 Bytes readBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -65,11 +68,6 @@ class ByteReader {
 
 // ---- WAV effects ----
 
-const char* const effectFiles[] = {"bonus",        "newball",       "newround", "releasedestroied",
-                                   "right",        "wrong",         "select",   "tiledestroied",
-                                   "ach",          "bonussel",      "gridsel",  "releasesel",
-                                   "bang"};
-
 struct WavFormat {
     unsigned tag = 0;
     unsigned channels = 0;
@@ -108,8 +106,8 @@ WavFormat readWavFormat(const Bytes& bytes) {
 class MixerSession {
   public:
     MixerSession() {
-        opened_ = SDL_Init(SDL_INIT_AUDIO) == 0 &&
-                  Mix_OpenAudio(mixerRate, AUDIO_S16LSB, 2, 128) == 0;
+        opened_ =
+            SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(mixerRate, AUDIO_S16LSB, 2, 128) == 0;
     }
     ~MixerSession() {
         if (opened_)
@@ -124,29 +122,38 @@ class MixerSession {
     bool opened_ = false;
 };
 
-class EffectFile : public testing::TestWithParam<const char*> {};
+// Parameterised by the sound bank's slot, so every file the game loads is checked.
+class EffectFile : public testing::TestWithParam<int> {
+  protected:
+    static std::string path() {
+        return std::string(VESK_RUN_DIR) + "/" + SoundBank::effectFiles[GetParam()];
+    }
+};
 
 TEST_P(EffectFile, IsPcmAtTheMixerRate) {
-    const WavFormat format = readWavFormat(readBytes(soundPath(std::string(GetParam()) + ".wav")));
+    const WavFormat format = readWavFormat(readBytes(path()));
     EXPECT_EQ(format.tag, 1u) << "not plain PCM";
     EXPECT_EQ(format.rate, static_cast<std::uint32_t>(mixerRate));
     EXPECT_TRUE(format.bits == 8 || format.bits == 16) << format.bits;
     EXPECT_TRUE(format.channels == 1 || format.channels == 2) << format.channels;
 }
 
-// Loaded through the mixer, the effect comes out as the device's stereo 16-bit frames.
+// Loaded through the mixer, the effect comes out as the device's 16-bit frames.
 TEST_P(EffectFile, LoadsShortAudibleUnclippedAndWithoutClicks) {
     MixerSession mixer;
     ASSERT_TRUE(mixer.opened()) << SDL_GetError();
-    const std::string path = soundPath(std::string(GetParam()) + ".wav");
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-    ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path().c_str(), "rb"), 1);
+    ASSERT_NE(chunk, nullptr) << path() << ": " << Mix_GetError();
     const auto* samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
     const std::vector<std::int16_t> pcm(samples, samples + chunk->alen / 2);
     Mix_FreeChunk(chunk);
 
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
     ASSERT_GE(pcm.size(), 2u);
-    const double seconds = static_cast<double>(pcm.size()) / 2 / mixerRate;
+    const double seconds = static_cast<double>(pcm.size()) / channels / rate;
     EXPECT_LE(seconds, 1.05);
     int peak = 0;
     double energy = 0;
@@ -163,7 +170,14 @@ TEST_P(EffectFile, LoadsShortAudibleUnclippedAndWithoutClicks) {
         EXPECT_LT(std::abs(static_cast<int>(pcm[edge])), peak / 50) << "edge sample " << edge;
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundData, EffectFile, testing::ValuesIn(effectFiles));
+// Test names after the files: "bang" rather than "12".
+std::string slotFileName(const testing::TestParamInfo<int>& slot) {
+    const std::string file = SoundBank::effectFiles[slot.param];
+    return file.substr(file.find('/') + 1, file.find('.') - file.find('/') - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundData, EffectFile, testing::Range(0, SoundBank::slotCount),
+                         slotFileName);
 
 // ---- the title module ----
 
@@ -206,7 +220,8 @@ struct XmData {
 
 XmCell readCell(ByteReader& reader) {
     XmCell cell;
-    unsigned* fields[] = {&cell.note, &cell.instrument, &cell.volume, &cell.effect, &cell.parameter};
+    unsigned* fields[] = {&cell.note, &cell.instrument, &cell.volume, &cell.effect,
+                          &cell.parameter};
     const unsigned first = reader.u8();
     if ((first & 0x80) == 0) {
         cell.note = first;
@@ -326,7 +341,7 @@ XmData readXm(const Bytes& bytes) {
 }
 
 const XmData& titleTune() {
-    static const XmData tune = readXm(readBytes(soundPath("intro.xm")));
+    static const XmData tune = readXm(readBytes(titleTunePath));
     return tune;
 }
 
@@ -371,9 +386,9 @@ TEST(SoundData, TitleModuleSamplesAreSoundAndSustainedOnesLoopSeamlessly) {
         const XmSampleData& sample = instrument.samples.front();
         ASSERT_GE(sample.frames.size(), 2u);
         const int fullScale = (sample.type & 0x10) ? 32767 : 127;
-        const int peak = std::abs(*std::max_element(
-            sample.frames.begin(), sample.frames.end(),
-            [](int a, int b) { return std::abs(a) < std::abs(b); }));
+        const int peak =
+            std::abs(*std::max_element(sample.frames.begin(), sample.frames.end(),
+                                       [](int a, int b) { return std::abs(a) < std::abs(b); }));
         EXPECT_GT(peak, fullScale / 4) << "a weak sample only adds noise";
         EXPECT_LT(peak, fullScale) << "clipped";
         if (instrument.sustained) {
@@ -396,31 +411,26 @@ TEST(SoundData, TitleModuleSamplesAreSoundAndSustainedOnesLoopSeamlessly) {
 TEST(SoundData, TitleModuleLoadsAsMusic) {
     MixerSession mixer;
     ASSERT_TRUE(mixer.opened()) << SDL_GetError();
-    Mix_Music* music = Mix_LoadMUS(soundPath("intro.xm").c_str());
+    Mix_Music* music = Mix_LoadMUS(titleTunePath);
     ASSERT_NE(music, nullptr) << Mix_GetError();
     Mix_FreeMusic(music);
 }
 
 // ---- rendering through the mixer's disk driver ----
 
-// Plays the module once through SDL's disk audio driver, which writes the mixed frames to a
-// file as fast as it can, and returns them as mono samples, starting at the first sound.
-std::vector<double> renderOnce(const std::string& modulePath) {
-    const std::string output = (std::filesystem::current_path() / "render.raw").string();
+// Plays the module once through SDL's disk audio driver, which writes the mixed frames to
+// `output` as fast as it can.
+void renderToFile(const std::string& modulePath, const std::string& output) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
-    std::vector<double> mono;
-    {
-        MixerSession mixer;
-        char driver[32] = {};
-        SDL_AudioDriverName(driver, sizeof driver);
-        EXPECT_STREQ(driver, "disk") << "audio was already open with another driver";
-        EXPECT_TRUE(mixer.opened()) << SDL_GetError();
-        Mix_Music* music = mixer.opened() ? Mix_LoadMUS(modulePath.c_str()) : nullptr;
-        EXPECT_NE(music, nullptr) << Mix_GetError();
-        if (music == nullptr)
-            return mono;
+    MixerSession mixer;
+    char driver[32] = {};
+    SDL_AudioDriverName(driver, sizeof driver);
+    EXPECT_STREQ(driver, "disk") << "audio was already open with another driver";
+    Mix_Music* music = mixer.opened() ? Mix_LoadMUS(modulePath.c_str()) : nullptr;
+    EXPECT_NE(music, nullptr) << Mix_GetError();
+    if (music != nullptr) {
         Mix_PlayMusic(music, 0);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < giveUp)
@@ -430,14 +440,22 @@ std::vector<double> renderOnce(const std::string& modulePath) {
         Mix_FreeMusic(music);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The module played once, as mono samples from its first sound on.
+std::vector<double> renderOnce(const std::string& modulePath) {
+    const std::string output = (std::filesystem::current_path() / "render.raw").string();
+    renderToFile(modulePath, output);
     const Bytes raw = readBytes(output);
-    std::size_t frame = 0;
-    const std::size_t frames = raw.size() / 4;
-    auto sampleAt = [&](std::size_t i, int channel) {
-        return static_cast<std::int16_t>(raw[i * 4 + channel * 2] | (raw[i * 4 + channel * 2 + 1] << 8));
+    auto sampleAt = [&](std::size_t frame, int channel) {
+        const std::size_t at = frame * 4 + channel * 2;
+        return static_cast<std::int16_t>(raw[at] | (raw[at + 1] << 8));
     };
+    const std::size_t frames = raw.size() / 4;
+    std::size_t frame = 0;
     while (frame < frames && sampleAt(frame, 0) == 0 && sampleAt(frame, 1) == 0)
         ++frame;
+    std::vector<double> mono;
     for (; frame < frames; ++frame)
         mono.push_back((sampleAt(frame, 0) + sampleAt(frame, 1)) / 2.0);
     return mono;
@@ -452,7 +470,8 @@ double powerAt(const std::vector<double>& stretch, double hz) {
         beforePrevious = previous;
         previous = current;
     }
-    return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    return previous * previous + beforePrevious * beforePrevious -
+           coefficient * previous * beforePrevious;
 }
 
 // The strongest frequency between 40 Hz and 4 kHz: a coarse scan, then a fine one around it.
@@ -486,10 +505,18 @@ struct PitchProbe {
     double secondsPerRow = 0;
 };
 
+// Where the module header ends: its size field (at 60) counts from itself.
+constexpr std::size_t headerEnd = 60 + 276;
+
+void setLittle(Bytes& bytes, std::size_t at, unsigned value) {
+    bytes[at] = value & 0xFF;
+    bytes[at + 1] = (value >> 8) & 0xFF;
+}
+
 PitchProbe makePitchProbe(const Bytes& original, const XmData& xm) {
     PitchProbe probe;
     probe.secondsPerRow = xm.speed * 2.5 / xm.bpm;
-    // Notes that differ by more than an octave, so an octave slip cannot hide.
+    // A different note for each instrument, across the range the tune uses (C-3 to A-4).
     const unsigned noteChoices[] = {46, 58, 37, 53, 42, 61, 49};
     std::vector<unsigned> instruments;
     for (std::size_t i = 0; i < xm.instruments.size(); ++i)
@@ -500,44 +527,43 @@ PitchProbe makePitchProbe(const Bytes& original, const XmData& xm) {
         }
     const unsigned rows = static_cast<unsigned>(probe.rowsPerNote * instruments.size());
 
+    // The header with one order of one pattern; the instruments follow the new pattern as they
+    // are, bytes and all.
     Bytes& out = probe.module;
-    out.assign(original.begin(), original.begin() + 60 + 276);
-    auto put16 = [&](std::size_t at, unsigned value) {
-        out[at] = value & 0xFF;
-        out[at + 1] = (value >> 8) & 0xFF;
-    };
-    put16(64, 1);                  // song length
-    put16(66, 0);                  // restart
-    put16(70, 1);                  // one pattern
-    std::fill(out.begin() + 80, out.begin() + 336, 0);
+    out.assign(original.begin(), original.begin() + headerEnd);
+    setLittle(out, 64, 1); // song length
+    setLittle(out, 66, 0); // restart position
+    setLittle(out, 70, 1); // pattern count
+    std::fill(out.begin() + 80, out.begin() + headerEnd, 0);
     Bytes packed;
     for (unsigned row = 0; row < rows; ++row)
         for (unsigned channel = 0; channel < xm.channels; ++channel) {
             const bool starts = channel == 0 && row % probe.rowsPerNote == 0;
-            packed.push_back(starts ? 0x83 : 0x80);
+            packed.push_back(starts ? 0x83 : 0x80); // note and instrument follow, or nothing
             if (starts) {
                 packed.push_back(static_cast<std::uint8_t>(probe.notes[row / probe.rowsPerNote]));
                 packed.push_back(static_cast<std::uint8_t>(instruments[row / probe.rowsPerNote]));
             }
         }
-    const std::uint8_t patternHeader[] = {9, 0, 0, 0, 0,
-                                          static_cast<std::uint8_t>(rows & 0xFF),
-                                          static_cast<std::uint8_t>(rows >> 8),
-                                          static_cast<std::uint8_t>(packed.size() & 0xFF),
-                                          static_cast<std::uint8_t>(packed.size() >> 8)};
-    out.insert(out.end(), std::begin(patternHeader), std::end(patternHeader));
+    for (unsigned value : {9u, 0u, 0u, 0u, 0u})
+        out.push_back(static_cast<std::uint8_t>(value));
+    out.resize(out.size() + 4);
+    setLittle(out, out.size() - 4, rows);
+    setLittle(out, out.size() - 2, static_cast<unsigned>(packed.size()));
     out.insert(out.end(), packed.begin(), packed.end());
     out.insert(out.end(), original.begin() + static_cast<std::ptrdiff_t>(xm.instrumentsOffset),
                original.end());
     return probe;
 }
 
-double xmNoteHz(unsigned note) { return 440.0 * std::pow(2.0, (static_cast<double>(note) - 58.0) / 12.0); }
+double xmNoteHz(unsigned note) {
+    return 440.0 * std::pow(2.0, (static_cast<double>(note) - 58.0) / 12.0);
+}
 
 // Catches wrongly stored samples (differences), wrong relative notes and fine tunes alike: each
 // pitched instrument must sound the very note written for it.
 TEST(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
-    const Bytes original = readBytes(soundPath("intro.xm"));
+    const Bytes original = readBytes(titleTunePath);
     const XmData& xm = titleTune();
     ASSERT_TRUE(xm.complete);
     const PitchProbe probe = makePitchProbe(original, xm);
@@ -547,7 +573,8 @@ TEST(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
                static_cast<std::streamsize>(probe.module.size()));
 
     const std::vector<double> sound = renderOnce("probe.xm");
-    const auto framesPerNote = static_cast<std::size_t>(probe.rowsPerNote * probe.secondsPerRow * mixerRate);
+    const auto framesPerNote =
+        static_cast<std::size_t>(probe.rowsPerNote * probe.secondsPerRow * mixerRate);
     const auto settle = static_cast<std::size_t>(0.15 * mixerRate);
     constexpr std::size_t window = 8192;
     for (std::size_t i = 0; i < probe.voices.size(); ++i) {
@@ -555,18 +582,19 @@ TEST(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
         const std::size_t start = i * framesPerNote + settle;
         ASSERT_LE(start + window, sound.size()) << "the rendering is too short";
         const std::vector<double> stretch(sound.begin() + static_cast<std::ptrdiff_t>(start),
-                                          sound.begin() + static_cast<std::ptrdiff_t>(start + window));
+                                          sound.begin() +
+                                              static_cast<std::ptrdiff_t>(start + window));
         const double expected = xmNoteHz(probe.notes[i]);
         const double heard = dominantHz(stretch);
         // One percent is a sixth of a semitone.
-        EXPECT_NEAR(heard / expected, 1.0, 0.01) << "expected " << expected << " Hz, heard " << heard;
-        std::printf("%s %f %f\n", probe.voices[i].c_str(), expected, heard);
+        EXPECT_NEAR(heard / expected, 1.0, 0.01)
+            << "expected " << expected << " Hz, heard " << heard;
     }
 }
 
 // The whole loop once: about half a minute, never clipping, and sounding in every stretch.
 TEST(SoundDataRender, TitleTuneLastsAboutHalfAMinuteAndNeverClips) {
-    const std::vector<double> sound = renderOnce(soundPath("intro.xm"));
+    const std::vector<double> sound = renderOnce(titleTunePath);
     std::size_t end = sound.size();
     while (end > 0 && sound[end - 1] == 0)
         --end;

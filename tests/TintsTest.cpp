@@ -150,7 +150,9 @@ TEST(TintsTest, Fast16BitTintsMatchThePerPixelDefinitionForEveryValue) {
     const Layout layouts[] = {{"565", 0, 0, 0, 0},
                               {"555", 0x7C00, 0x03E0, 0x001F, 0},
                               {"BGR565", 0x001F, 0x07E0, 0xF800, 0},
-                              {"ARGB4444", 0x0F00, 0x00F0, 0x000F, 0xF000}};
+                              {"ARGB4444", 0x0F00, 0x00F0, 0x000F, 0xF000},
+                              // A full 8-bit red shows the threshold at exactly 50 and 51.
+                              {"844", 0xFF00, 0x00F0, 0x000F, 0}};
     const Rgb offsetTriples[] = {{0, 0, 0},     {20, -20, -65},   {-120, -21, 130},
                                  {25, -10, -45}, {300, -300, 511}, {-256, 255, -1},
                                  {7, 13, 250},  {1000003, -77777, 129}};

@@ -11,6 +11,7 @@
 #include "platform/Pointer.h"
 #include "random/Random.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -121,7 +122,7 @@ void BonusTray::selectSlot(std::int32_t direction) {
 
 // Moving left stops at the nearest bonus but always reaches slot 0, even when it is empty.
 std::int32_t BonusTray::nextFilledBelow(std::int32_t from) const {
-    for (std::int32_t i = from - 1; i >= 1; --i)
+    for (std::int32_t i = std::min(from - 1, slotCount - 1); i >= 1; --i)
         if (slots[i] != 0)
             return i;
     return 0;
@@ -129,7 +130,7 @@ std::int32_t BonusTray::nextFilledBelow(std::int32_t from) const {
 
 // Moving right stops at the nearest bonus but always reaches slot 5, even when it is empty.
 std::int32_t BonusTray::nextFilledAbove(std::int32_t from) const {
-    for (std::int32_t i = from + 1; i <= slotCount - 2; ++i)
+    for (std::int32_t i = std::max(from + 1, 0); i <= slotCount - 2; ++i)
         if (slots[i] != 0)
             return i;
     return slotCount - 1;
@@ -144,6 +145,9 @@ void BonusTray::applySelected() {
 }
 
 void BonusTray::applySlot(std::int32_t slot) {
+    // Only six keys lead here; any other index names no slot and must not become the selection.
+    if (slot < 0 || slot >= slotCount)
+        return;
     selected = slot;
     applySelected();
 }

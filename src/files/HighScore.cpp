@@ -56,6 +56,11 @@ bool writePendingScore(std::FILE* file, int score) {
     return std::fclose(file) == 0 && written;
 }
 
+bool movePendingOverScore() {
+    return std::rename(platform::mapPath(pendingFile).c_str(),
+                       platform::mapPath(scoreFile).c_str()) == 0;
+}
+
 } // namespace
 
 void saveHighScore(int score) {
@@ -64,8 +69,6 @@ void saveHighScore(int score) {
     std::FILE* pending = platform::openFile(pendingFile, "w");
     if (pending == nullptr)
         return;
-    if (!writePendingScore(pending, score) ||
-        std::rename(platform::mapPath(pendingFile).c_str(), platform::mapPath(scoreFile).c_str()) !=
-            0)
+    if (!writePendingScore(pending, score) || !movePendingOverScore())
         platform::deleteFile(pendingFile);
 }

@@ -257,8 +257,10 @@ void Game::drawFocusFlash() {
     TimedEffects& effects = timedEffects();
     if (effects.flashState != 2)
         return;
-    if (reached(effects.flashEndTick))
+    if (reached(effects.flashEndTick)) {
         effects.flashState = 0;
+        return;
+    }
     // The area is read on every frame, so the frame follows a focus change during the flash.
     switch (inputState().focusArea) {
     case FocusArea::Board:

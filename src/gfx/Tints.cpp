@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -79,8 +80,12 @@ struct Layout16 {
     std::array<Uint32, 4> masks{}; // R, G, B, A of the format these tables describe
     bool usable = false;
     std::array<Channel16, 3> channels;
-    Uint16 colourBits = 0; // the bits that belong to red, green or blue
-    Uint16 fixedBits = 0;  // what SDL_MapRGB sets whatever the colour (the alpha mask)
+    std::array<int, 3> byPosition = {0, 1, 2}; // channel indices, lowest field first
+    Uint16 colourBits = 0;                     // the bits that belong to red, green or blue
+    Uint16 fixedBits = 0; // what SDL_MapRGB sets whatever the colour (the alpha mask)
+    // The lowest field starts at bit 0 and has a multiple of four values, so the whole-table
+    // fill can write each run of its values four entries to a 64-bit word.
+    bool fillsByWords = false;
 };
 
 // A field must be one contiguous run of at most 8 bits that no other field overlaps, or the
@@ -117,6 +122,10 @@ Layout16 buildLayout16(SDL_PixelFormat* format) {
         return layout;
     for (int i = 0; i < 3; ++i)
         learnChannel(layout.channels[i], i, format);
+    std::sort(layout.byPosition.begin(), layout.byPosition.end(),
+              [&](int a, int b) { return shifts[a] < shifts[b]; });
+    const Channel16& lowest = layout.channels[layout.byPosition[0]];
+    layout.fillsByWords = lowest.shift == 0 && lowest.fields % 4 == 0;
     layout.colourBits = static_cast<Uint16>(format->Rmask | format->Gmask | format->Bmask);
     layout.fixedBits = SDL_MapRGB(format, 0, 0, 0) & ~layout.colourBits;
     return layout;
@@ -138,12 +147,14 @@ const Layout16* fastLayout(SDL_PixelFormat* format) {
     return layout.usable ? &layout : nullptr;
 }
 
+using FieldTable = std::array<Uint16, 256>;
+
 // One call's recolouring of a 16-bit pixel, built per channel from the call's offsets.
 struct Tint16 {
     const Layout16* layout;
-    std::array<std::array<Uint16, 256>, 3> changed; // field -> its bits after the offset
-    std::array<std::array<Uint16, 256>, 3> kept;    // field -> its bits re-encoded as they are
-    std::array<std::array<Uint8, 256>, 3> bright;  // field -> 1 if it makes the pixel change
+    std::array<FieldTable, 3> changed; // field -> its bits after the offset
+    std::array<FieldTable, 3> kept;    // field -> its bits re-encoded as they are
+    std::array<FieldTable, 3> bright;  // field -> 0xFFFF if it makes the pixel change, else 0
 
     int field(int channel, Uint16 pixel) const {
         const Channel16& c = layout->channels[channel];
@@ -166,37 +177,57 @@ Tint16 makeTint16(const Layout16& layout, const Rgb& offsets, bool brightOnly) {
             const Uint8 value = channel.decoded[field];
             tint.changed[i][field] = channel.encoded[static_cast<Uint8>(value + offsets[i])];
             tint.kept[i][field] = channel.encoded[value];
-            tint.bright[i][field] = !brightOnly || value >= kBrightLimit;
+            tint.bright[i][field] = !brightOnly || value > kBrightLimit ? 0xFFFF : 0;
         }
     }
     return tint;
 }
 
-// The whole tint as one table over all 65,536 pixel values, filled field by field with the
-// lowest field innermost so that the innermost loop writes neighbouring entries.
+// The entries of one run of the lowest field's values, the higher fields fixed: their bits
+// (changed or kept) and whether they already make the pixel change. Four 16-bit entries are
+// worked on at once in a 64-bit word, which no entry can carry into another.
+void fillRun(Uint16* run, const Tint16& tint, int lowest, Uint16 bright, Uint16 changed,
+             Uint16 kept) {
+    constexpr std::uint64_t kFourLanes = 0x0001000100010001;
+    const auto word = [](const Uint16* entries) {
+        std::uint64_t w;
+        std::memcpy(&w, entries, sizeof w);
+        return w;
+    };
+    const std::uint64_t runBright = bright * kFourLanes, runChanged = changed * kFourLanes,
+                        runKept = kept * kFourLanes;
+    for (int i = 0; i < tint.layout->channels[lowest].fields; i += 4) {
+        const std::uint64_t change = runBright | word(&tint.bright[lowest][i]);
+        const std::uint64_t entries = ((runChanged | word(&tint.changed[lowest][i])) & change) |
+                                      ((runKept | word(&tint.kept[lowest][i])) & ~change);
+        std::memcpy(run + i, &entries, sizeof entries);
+    }
+}
+
+// The whole tint as one table over all 65,536 pixel values. It is filled anew on every call
+// (the ripple's offsets drift every frame) one run of the lowest field at a time, which costs
+// a small part of what the pixel-by-pixel fill would.
 void fillLookup(const Tint16& tint, std::array<Uint16, 65536>& lookup) {
-    const auto& channels = tint.layout->channels;
-    std::array<int, 3> order = {0, 1, 2};
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return channels[a].shift < channels[b].shift; });
-    const int lo = order[0], mid = order[1], hi = order[2];
-    for (int fh = 0; fh < channels[hi].fields; ++fh) {
-        for (int fm = 0; fm < channels[mid].fields; ++fm) {
-            const int index = fh << channels[hi].shift | fm << channels[mid].shift;
-            const bool bright = tint.bright[hi][fh] | tint.bright[mid][fm];
-            const Uint16 changed = tint.layout->fixedBits | tint.changed[hi][fh] | tint.changed[mid][fm];
-            const Uint16 kept = tint.layout->fixedBits | tint.kept[hi][fh] | tint.kept[mid][fm];
-            for (int fl = 0; fl < channels[lo].fields; ++fl)
-                lookup[index | fl << channels[lo].shift] =
-                    (bright | tint.bright[lo][fl]) ? changed | tint.changed[lo][fl]
-                                                 : kept | tint.kept[lo][fl];
+    const Layout16& layout = *tint.layout;
+    if (!layout.fillsByWords) {
+        for (int value = 0; value < 65536; ++value)
+            lookup[value] = tint.apply(static_cast<Uint16>(value));
+        return;
+    }
+    const int lo = layout.byPosition[0], mid = layout.byPosition[1], hi = layout.byPosition[2];
+    const Channel16 &high = layout.channels[hi], &middle = layout.channels[mid];
+    for (int fh = 0; fh < high.fields; ++fh) {
+        for (int fm = 0; fm < middle.fields; ++fm) {
+            fillRun(&lookup[fh << high.shift | fm << middle.shift], tint, lo,
+                    tint.bright[hi][fh] | tint.bright[mid][fm],
+                    layout.fixedBits | tint.changed[hi][fh] | tint.changed[mid][fm],
+                    layout.fixedBits | tint.kept[hi][fh] | tint.kept[mid][fm]);
         }
     }
     // Bits outside every colour field (an unused top bit, alpha) do not change the colour.
-    const Uint16 colourBits = tint.layout->colourBits;
-    if (colourBits != 0xFFFF)
+    if (layout.colourBits != 0xFFFF)
         for (int value = 0; value < 65536; ++value)
-            lookup[value] = lookup[value & colourBits];
+            lookup[value] = lookup[value & layout.colourBits];
 }
 
 template <typename Recolour>

@@ -12,6 +12,8 @@ const unsigned char iconPixels[iconSize * iconSize * 3] = {
 
 } // namespace
 
-const unsigned char* windowIconPixels() { return iconPixels; }
+const unsigned char* windowIconPixels() {
+    return iconPixels;
+}
 
 } // namespace platform

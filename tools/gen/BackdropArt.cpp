@@ -18,7 +18,9 @@ constexpr Rect progressTrack{79, 446, 239, 27};
 constexpr Rect leftScoreTrack{14, 82, 6, 371};
 constexpr Rect rightScoreTrack{378, 82, 6, 371};
 
-int columnBallX(int column) { return 43 + tileSize * column; }
+int columnBallX(int column) {
+    return 43 + tileSize * column;
+}
 
 void drawRackHousing(Raster& backdrop) {
     shapes::verticalGradient(backdrop, {2, 0, windowWidth - 4, rackHeight}, palette::indigoLight,
@@ -32,7 +34,8 @@ void drawRackHousing(Raster& backdrop) {
                           palette::brassDark);
         shapes::roundRect(backdrop, {x - 2, -6, ballSize + 4, rackHeight + 1}, 5,
                           mix(palette::night, palette::indigoLight, 0.35));
-        backdrop.fillRect({x + 1, 2, 2, rackHeight - 8}, mix(palette::indigoLight, palette::cream, 0.25));
+        backdrop.fillRect({x + 1, 2, 2, rackHeight - 8},
+                          mix(palette::indigoLight, palette::cream, 0.25));
         for (int slot = 0; slot < 5; ++slot)
             backdrop.fillRect({x + ballSize + 1, 3 + 17 * slot + 8, 1, 1}, palette::brass);
     }
@@ -49,9 +52,9 @@ void drawMargins(Raster& backdrop) {
     backdrop.fillRect(rightScoreTrack, palette::brass);
     backdrop.fillRect({leftScoreTrack.x - 1, leftScoreTrack.y, 1, leftScoreTrack.h},
                       palette::brassDark);
-    backdrop.fillRect({rightScoreTrack.x + rightScoreTrack.w, rightScoreTrack.y, 1,
-                       rightScoreTrack.h},
-                      palette::brassDark);
+    backdrop.fillRect(
+        {rightScoreTrack.x + rightScoreTrack.w, rightScoreTrack.y, 1, rightScoreTrack.h},
+        palette::brassDark);
     // The top marks of a score past the bars' reach.
     backdrop.fillRect({14, 82, 10, 6}, palette::brass);
     backdrop.fillRect({374, 82, 10, 6}, palette::brass);
@@ -64,9 +67,9 @@ void drawFloor(Raster& backdrop) {
     // The feet of the score bars and the progress bar's track.
     backdrop.fillRect({20, 446, 4, 6}, palette::brass);
     backdrop.fillRect({374, 446, 4, 6}, palette::brass);
-    backdrop.fillRect({progressTrack.x - 2, progressTrack.y - 2, progressTrack.w + 4,
-                       progressTrack.h + 4},
-                      palette::brassDark);
+    backdrop.fillRect(
+        {progressTrack.x - 2, progressTrack.y - 2, progressTrack.w + 4, progressTrack.h + 4},
+        palette::brassDark);
     backdrop.fillRect(progressTrack, palette::brass);
 }
 
@@ -103,8 +106,8 @@ Raster frameAround(int width, int height, Rgb colour) {
         const int x = corner % 2 == 0 ? 0 : width - arm;
         const int y = corner / 2 == 0 ? 0 : height - 6;
         frame.fillRect({x, y, arm, 6}, colour);
-        frame.fillRect({corner % 2 == 0 ? 0 : width - 6, corner / 2 == 0 ? 0 : height - arm, 6, arm},
-                       colour);
+        frame.fillRect(
+            {corner % 2 == 0 ? 0 : width - 6, corner / 2 == 0 ? 0 : height - arm, 6, arm}, colour);
     }
     return frame;
 }
@@ -134,9 +137,15 @@ Raster drawBackdrop() {
     return backdrop;
 }
 
-Raster drawBoardFocus() { return frameAround(326, 320, palette::gold); }
-Raster drawRackFocus() { return frameAround(339, 78, palette::gold); }
-Raster drawTrayFocus() { return frameAround(391, 65, palette::gold); }
+Raster drawBoardFocus() {
+    return frameAround(326, 320, palette::gold);
+}
+Raster drawRackFocus() {
+    return frameAround(339, 78, palette::gold);
+}
+Raster drawTrayFocus() {
+    return frameAround(391, 65, palette::gold);
+}
 
 Raster drawLostColumn() {
     Raster marker(55, rackHeight, mix(palette::night, palette::ember, 0.25));

@@ -11,6 +11,13 @@ void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+std::uint32_t getLittle(const std::vector<std::uint8_t>& in, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | in[at + i];
+    return value;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeBmp(const Raster& picture) {
@@ -51,6 +58,30 @@ std::vector<std::uint8_t> encodeBmp(const Raster& picture) {
             out.push_back(0);
     }
     return out;
+}
+
+bool decodeBmp(const std::vector<std::uint8_t>& bytes, Raster& picture) {
+    if (bytes.size() < fileHeaderSize + infoHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    const std::uint32_t offset = getLittle(bytes, 10, 4);
+    const int width = static_cast<std::int32_t>(getLittle(bytes, 18, 4));
+    const int rawHeight = static_cast<std::int32_t>(getLittle(bytes, 22, 4));
+    const int height = rawHeight < 0 ? -rawHeight : rawHeight;
+    if (getLittle(bytes, 28, 2) != 24 || getLittle(bytes, 30, 4) != 0 || width <= 0 || height == 0)
+        return false;
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    if (bytes.size() < offset + rowBytes * height)
+        return false;
+    picture = Raster(width, height);
+    for (int row = 0; row < height; ++row) {
+        const int y = rawHeight > 0 ? height - 1 - row : row;
+        const std::size_t start = offset + rowBytes * row;
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = start + 3 * static_cast<std::size_t>(x);
+            picture.set(x, y, {bytes[at + 2], bytes[at + 1], bytes[at]});
+        }
+    }
+    return true;
 }
 
 } // namespace art

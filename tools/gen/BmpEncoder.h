@@ -12,4 +12,8 @@ namespace art {
 // SDL keeps in the pixel, and a palette could map another colour onto the key).
 std::vector<std::uint8_t> encodeBmp(const Raster& picture);
 
+// Reads back a file that encodeBmp wrote (24-bit BI_RGB, either row order). Returns false for
+// anything else.
+bool decodeBmp(const std::vector<std::uint8_t>& bytes, Raster& picture);
+
 } // namespace art

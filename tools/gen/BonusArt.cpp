@@ -34,8 +34,7 @@ void cursorCorners(Raster& picture, int x, int y, int side) {
 
 void arrowRight(Raster& picture, int x, int y, Rgb colour) {
     picture.fillRect({x, y - 1, 6, 3}, colour);
-    shapes::polygon(picture, {{x + 5.0, y - 4.0}, {x + 10.0, y + 0.5}, {x + 5.0, y + 5.0}},
-                    colour);
+    shapes::polygon(picture, {{x + 5.0, y - 4.0}, {x + 10.0, y + 0.5}, {x + 5.0, y + 5.0}}, colour);
 }
 
 void drawNewColour(Raster& picture) {

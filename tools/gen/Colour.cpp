@@ -16,7 +16,9 @@ int widen(int channel, int bits) {
     return (kept << (8 - bits)) | (kept >> (2 * bits - 8));
 }
 
-bool blackOnCanvas(int r, int g, int b) { return (r >> 3) == 0 && (g >> 2) == 0 && (b >> 3) == 0; }
+bool blackOnCanvas(int r, int g, int b) {
+    return (r >> 3) == 0 && (g >> 2) == 0 && (b >> 3) == 0;
+}
 
 bool blackAfterHighlight(int r, int g, int b) {
     if (r <= 50 && g <= 50 && b <= 50)

@@ -1,12 +1,16 @@
 #include "ContactSheet.h"
 
+#include "BmpEncoder.h"
 #include "BoardGeometry.h"
+#include "Compression.h"
 #include "FileOutput.h"
 #include "Palette.h"
 #include "PixelFont.h"
 #include "PngEncoder.h"
+#include "ScreenArt.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace art {
@@ -64,8 +68,9 @@ void tint(Raster& frame, const Rect& rect, int dr, int dg, int db) {
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
         for (int x = rect.x; x < rect.x + rect.w; ++x) {
             const Rgb c = frame.at(x, y);
-            frame.set(x, y, {static_cast<std::uint8_t>(c.r + dr), static_cast<std::uint8_t>(c.g + dg),
-                             static_cast<std::uint8_t>(c.b + db)});
+            frame.set(x, y,
+                      {static_cast<std::uint8_t>(c.r + dr), static_cast<std::uint8_t>(c.g + dg),
+                       static_cast<std::uint8_t>(c.b + db)});
         }
     }
 }
@@ -117,9 +122,28 @@ Raster composeBoard(const std::vector<Picture>& pictures) {
     return frame;
 }
 
+bool readBack(const std::string& runDir, Picture& picture) {
+    std::vector<std::uint8_t> bytes;
+    if (!readFileBytes(runDir + "/" + picture.path, bytes))
+        return false;
+    std::vector<std::uint8_t> unpacked;
+    if (picture.packed && !gunzipBytes(bytes, unpacked))
+        return false;
+    return decodeBmp(picture.packed ? unpacked : bytes, picture.raster);
+}
+
 } // namespace
 
-void writeContactSheet(const std::string& outDir, const std::vector<Picture>& pictures) {
+bool writeContactSheet(const std::string& outDir, const std::string& runDir,
+                       std::vector<Picture> pictures) {
+    for (Picture& picture : pictures) {
+        if (!readBack(runDir, picture)) {
+            std::fprintf(stderr, "vesk_gen: cannot read back %s/%s\n", runDir.c_str(),
+                         picture.path.c_str());
+            return false;
+        }
+    }
+    pictures.push_back({"window icon", drawIcon()});
     int height = 0;
     const std::vector<Placement> placements = layOut(pictures, height);
     Raster sheet(sheetWidth, height, sheetColour);
@@ -132,6 +156,7 @@ void writeContactSheet(const std::string& outDir, const std::vector<Picture>& pi
     }
     writeFileBytes(outDir + "/contact.png", encodePng(sheet));
     writeFileBytes(outDir + "/board.png", encodePng(Raster::scaled(composeBoard(pictures), 2)));
+    return true;
 }
 
 } // namespace art

@@ -72,7 +72,9 @@ void drawBackIcon(Raster& panel, int cx, int cy) {
     panel.fillRect({cx - 2, cy - 4, 14, 9}, palette::cream);
 }
 
-int iconCentreX(int index) { return buttonX[index] + button / 2; }
+int iconCentreX(int index) {
+    return buttonX[index] + button / 2;
+}
 constexpr int iconCentreY = buttonY + 22;
 
 Rgb faceColour(int level) {
@@ -89,8 +91,7 @@ void drawEyes(Raster& face, int level, Rgb ink) {
         shapes::disc(face, ex, 21, 2.6, ink);
         // Brows tilt further inward the fiercer the face gets.
         const double tilt = (level - 1) * 1.2;
-        shapes::line(face, {ex - side * 5.0, 15.0 - tilt}, {ex + side * 4.0, 15.0 + tilt}, 2,
-                     ink);
+        shapes::line(face, {ex - side * 5.0, 15.0 - tilt}, {ex + side * 4.0, 15.0 + tilt}, 2, ink);
     }
 }
 

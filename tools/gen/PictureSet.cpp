@@ -18,7 +18,8 @@ namespace {
 
 void addBoardPictures(std::vector<Picture>& pictures) {
     for (int kind = 0; kind < geometry::tileKinds; ++kind)
-        pictures.push_back({"sprites/squares/" + std::to_string(kind + 1) + ".bmp", drawTile(kind), true});
+        pictures.push_back(
+            {"sprites/squares/" + std::to_string(kind + 1) + ".bmp", drawTile(kind), true});
     pictures.push_back({"sprites/squares/dead.bmp", drawDeadTile(), true});
     pictures.push_back({"sprites/grid.bmp", drawGrid(), true});
     pictures.push_back({"sprites/grido.bmp", drawGridOverlay(), true});
@@ -38,11 +39,12 @@ void addFieldPictures(std::vector<Picture>& pictures) {
 
 void addBallsAndBonuses(std::vector<Picture>& pictures) {
     for (int value = 1; value <= 4; ++value) {
-        pictures.push_back({"sprites/balls/m" + std::to_string(value) + ".bmp",
-                            drawBall(false, value), true});
+        pictures.push_back(
+            {"sprites/balls/m" + std::to_string(value) + ".bmp", drawBall(false, value), true});
     }
     for (int value = 1; value <= 4; ++value)
-        pictures.push_back({"sprites/balls/p" + std::to_string(value) + ".bmp", drawBall(true, value), true});
+        pictures.push_back(
+            {"sprites/balls/p" + std::to_string(value) + ".bmp", drawBall(true, value), true});
     for (int kind = 1; kind <= bonusKinds; ++kind)
         pictures.push_back({"sprites/bonuses/" + std::to_string(kind) + ".bmp", drawBonus(kind)});
 }
@@ -52,8 +54,8 @@ void addMenuPictures(std::vector<Picture>& pictures) {
     pictures.push_back({"sprites/settings.bmp", drawSettings(), true});
     pictures.push_back({"sprites/credits.vsk", drawCredits(), true, true});
     for (int level = 0; level < difficultyFaces; ++level) {
-        pictures.push_back({"sprites/settings/face" + std::to_string(level + 1) + ".bmp",
-                            drawFace(level)});
+        pictures.push_back(
+            {"sprites/settings/face" + std::to_string(level + 1) + ".bmp", drawFace(level)});
     }
     pictures.push_back({"sprites/settings/soundon.bmp", drawSoundSwitch(true)});
     pictures.push_back({"sprites/settings/soundoff.bmp", drawSoundSwitch(false)});
@@ -80,7 +82,8 @@ void writePictures(const std::string& runDir, const std::vector<Picture>& pictur
 
 void writeIconInclude(const std::string& path) {
     const Raster icon = drawIcon();
-    std::string text = "// Drawn by vesk_gen: 32 x 32 pixels, red, green, blue, rows from the top.\n";
+    std::string text =
+        "// Drawn by vesk_gen: 32 x 32 pixels, red, green, blue, rows from the top.\n";
     char number[8];
     for (int y = 0; y < icon.height(); ++y) {
         for (int x = 0; x < icon.width(); ++x) {

@@ -12,7 +12,9 @@ void Raster::set(int x, int y, Rgb colour) {
         pixels_[index(x, y)] = colour;
 }
 
-void Raster::fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Raster::fill(Rgb colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 void Raster::fillRect(const Rect& rect, Rgb colour) {
     const int x0 = std::max(rect.x, 0);

@@ -10,9 +10,7 @@ struct Rgb {
     std::uint8_t g = 0;
     std::uint8_t b = 0;
 
-    bool operator==(const Rgb& other) const {
-        return r == other.r && g == other.g && b == other.b;
-    }
+    bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
     bool operator!=(const Rgb& other) const { return !(*this == other); }
 };
 

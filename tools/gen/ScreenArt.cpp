@@ -1,10 +1,12 @@
 #include "ScreenArt.h"
 
+#include "BallArt.h"
 #include "BoardGeometry.h"
 #include "Colour.h"
 #include "Palette.h"
 #include "PixelFont.h"
 #include "Shapes.h"
+#include "TileArt.h"
 
 namespace art {
 namespace {
@@ -12,35 +14,78 @@ namespace {
 using geometry::windowHeight;
 using geometry::windowWidth;
 
+// True where `picture` holds `colour` within `radius` pixels (a square neighbourhood).
+bool near(const Raster& picture, int x, int y, int radius, Rgb colour) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (picture.inside(x + dx, y + dy) && picture.at(x + dx, y + dy) == colour)
+                return true;
+    return false;
+}
+
+// The game's name in polished brass: a dark outline, a drop shadow and a fill that runs from
+// pale at the top of each letter to deep brass at its foot.
 void drawLogo(Raster& picture, int centreX, int top, int scale) {
     const std::string name = "VESK";
-    const int left = centreX - font::textWidth(name, scale) / 2;
-    font::drawText(picture, left + scale, top + scale, name, palette::bronze, scale);
-    font::drawText(picture, left, top, name, palette::gold, scale);
-    // A lighter upper half on each stroke, like polished brass.
-    for (int y = top; y < top + 3 * scale; ++y)
-        for (int x = left; x < left + font::textWidth(name, scale); ++x)
-            if (picture.at(x, y) == palette::gold)
-                picture.set(x, y, palette::brassLight);
+    const int width = font::textWidth(name, scale);
+    const int left = centreX - width / 2;
+    const int height = font::glyphHeight * scale;
+    Raster letters(width, height);
+    font::drawText(letters, 0, 0, name, palette::gold, scale);
+    const int outline = scale / 4;
+    for (int y = -outline; y < height + outline + scale / 2; ++y) {
+        for (int x = -outline; x < width + outline + scale / 2; ++x) {
+            if (near(letters, x - scale / 2, y - scale / 2, outline, palette::gold))
+                picture.set(left + x, top + y, palette::outline); // the shadow
+        }
+    }
+    for (int y = -outline; y < height + outline; ++y)
+        for (int x = -outline; x < width + outline; ++x)
+            if (near(letters, x, y, outline, palette::gold))
+                picture.set(left + x, top + y, palette::bronze);
+    for (int y = 0; y < height; ++y) {
+        const double t = static_cast<double>(y % scale) / scale + y / scale * 0.06;
+        const Rgb fill = t < 0.5 ? mix(palette::brassLight, palette::gold, t * 2)
+                                 : mix(palette::gold, palette::brassDark, (t - 0.5) * 1.2);
+        for (int x = 0; x < width; ++x)
+            if (letters.at(x, y) == palette::gold)
+                picture.set(left + x, top + y, fill);
+    }
+}
+
+// A tile of the board shrunk to `side` pixels by picking every n-th pixel.
+void drawSmallTile(Raster& picture, int x, int y, int side, int kind) {
+    const Raster tile = drawTile(kind);
+    for (int ty = 0; ty < side; ++ty)
+        for (int tx = 0; tx < side; ++tx)
+            picture.set(x + tx, y + ty,
+                        tile.at(tx * tile.width() / side, ty * tile.height() / side));
 }
 
 void drawEmblem(Raster& picture, int cx, int cy) {
     shapes::disc(picture, cx, cy, 78, palette::bronze);
-    shapes::disc(picture, cx, cy, 74, palette::brassDark);
-    shapes::disc(picture, cx, cy, 70, palette::indigo);
-    // A little board of tiles inside the ring, with two balls on their way down.
-    for (int i = 0; i < 9; ++i) {
-        const int x = cx - 45 + (i % 3) * 30;
-        const int y = cy - 45 + (i / 3) * 30;
-        const Rgb face = palette::tileColours[(i * 3 + 1) % 7];
-        shapes::bevel(picture, {x, y, 29, 29}, 2, mix(face, palette::cream, 0.45), face,
-                      scaled(face, 0.6));
-    }
-    shapes::ring(picture, cx, cy, 64, 70, palette::indigo);
-    shapes::sphere(picture, cx - 22, cy - 50, 9, scaled(palette::plusFace, 0.5), palette::plusFace,
+    shapes::disc(picture, cx, cy, 75, palette::brass);
+    shapes::disc(picture, cx, cy, 72, palette::brassDark);
+    shapes::disc(picture, cx, cy, 70, palette::night);
+    // A little board of real tiles inside the ring, with two balls on their way down.
+    const int kinds[] = {1, 0, 3, 4, 2, 6, 5, 3, 0};
+    for (int i = 0; i < 9; ++i)
+        drawSmallTile(picture, cx - 45 + (i % 3) * 30, cy - 45 + (i / 3) * 30, 30, kinds[i]);
+    shapes::sphere(picture, cx - 8, cy - 41, 8, scaled(palette::plusFace, 0.5), palette::plusFace,
                    palette::cream);
-    shapes::sphere(picture, cx + 24, cy - 20, 9, scaled(palette::minusFace, 0.5),
-                   palette::minusFace, palette::cream);
+    shapes::sphere(picture, cx + 22, cy + 2, 8, scaled(palette::minusFace, 0.5), palette::minusFace,
+                   palette::cream);
+}
+
+// How to play, in two lines: which ball belongs in which exit.
+void drawHint(Raster& picture, int y) {
+    const int centre = windowWidth / 2;
+    const Raster plus = drawBall(true, 1);
+    const Raster minus = drawBall(false, 1);
+    picture.blit(plus, centre - 96, y - 5, true);
+    font::drawText(picture, centre - 72, y, "PLUS BALLS: LEFT EXIT", palette::cream, 1);
+    picture.blit(minus, centre - 96, y + 19, true);
+    font::drawText(picture, centre - 72, y + 24, "MINUS BALLS: RIGHT EXIT", palette::cream, 1);
 }
 
 } // namespace
@@ -55,9 +100,10 @@ Raster drawTitleScreen() {
         const int y = (i * 263 + 11) % windowHeight;
         title.set(x, y, mix(palette::indigoPale, palette::cream, (i % 5) / 5.0));
     }
-    drawLogo(title, windowWidth / 2, 34, 12);
-    font::drawCentredText(title, windowWidth / 2, 136, "STEER THE BALLS HOME", palette::cream, 1);
+    drawLogo(title, windowWidth / 2, 40, 12);
+    font::drawCentredText(title, windowWidth / 2, 150, "STEER THE BALLS HOME", palette::cream, 1);
     drawEmblem(title, 206, 282);
+    drawHint(title, 392);
     font::drawCentredText(title, windowWidth / 2, 540, "THE VESK TEAM", palette::indigoPale, 1);
     return title;
 }
@@ -82,11 +128,11 @@ Raster drawGameOver() {
 
 Raster drawPointer() {
     Raster pointer(13, 20);
-    const std::vector<Point2> arrow = {{0, 0},   {12, 12},  {7.5, 12.5}, {10.5, 19},
+    const std::vector<Point2> arrow = {{0, 0},    {12, 12},    {7.5, 12.5}, {10.5, 19},
                                        {7.5, 20}, {4.5, 13.5}, {0, 17}};
     shapes::polygon(pointer, arrow, palette::outline);
-    const std::vector<Point2> inner = {{1, 2.5},   {9.6, 11.2}, {6, 11.5}, {9, 18},
-                                       {8, 18.5}, {5, 12},   {1, 15}};
+    const std::vector<Point2> inner = {{1, 2.5},  {9.6, 11.2}, {6, 11.5}, {9, 18},
+                                       {8, 18.5}, {5, 12},     {1, 15}};
     shapes::polygon(pointer, inner, palette::cream);
     pointer.set(0, 0, palette::cream); // the hot spot itself is always drawn
     return pointer;

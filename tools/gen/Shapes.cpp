@@ -47,9 +47,8 @@ void arc(Raster& picture, double cx, double cy, double inner, double outer, doub
                   if (distance > outer || distance < inner)
                       return false;
                   const double angle = angleOf(x - cx, y - cy);
-                  return fromDegrees <= toDegrees
-                             ? angle >= fromDegrees && angle <= toDegrees
-                             : angle >= fromDegrees || angle <= toDegrees;
+                  return fromDegrees <= toDegrees ? angle >= fromDegrees && angle <= toDegrees
+                                                  : angle >= fromDegrees || angle <= toDegrees;
               });
 }
 
@@ -110,8 +109,7 @@ void bevel(Raster& picture, const Rect& rect, int depth, Rgb light, Rgb face, Rg
     }
 }
 
-void sphere(Raster& picture, double cx, double cy, double radius, Rgb shadow, Rgb face,
-            Rgb shine) {
+void sphere(Raster& picture, double cx, double cy, double radius, Rgb shadow, Rgb face, Rgb shine) {
     fillWhere(picture, cx - radius, cy - radius, cx + radius, cy + radius, face,
               [&](double x, double y) {
                   const double nx = (x - cx) / radius;

@@ -32,8 +32,7 @@ void bevel(Raster& picture, const Rect& rect, int depth, Rgb light, Rgb face, Rg
 
 // A sphere lit from the upper left: `shadow` at the rim, `face` in the middle, `shine` in the
 // highlight.
-void sphere(Raster& picture, double cx, double cy, double radius, Rgb shadow, Rgb face,
-            Rgb shine);
+void sphere(Raster& picture, double cx, double cy, double radius, Rgb shadow, Rgb face, Rgb shine);
 
 // A vertical blend from `top` to `bottom` over `rect`.
 void verticalGradient(Raster& picture, const Rect& rect, Rgb top, Rgb bottom);

@@ -10,7 +10,9 @@ namespace soundbytes {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void putU8(Bytes& out, unsigned value) { out.push_back(static_cast<std::uint8_t>(value)); }
+inline void putU8(Bytes& out, unsigned value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+}
 
 inline void putU16(Bytes& out, unsigned value) {
     putU8(out, value & 0xFF);
@@ -28,9 +30,8 @@ inline void putText(Bytes& out, const std::string& text, std::size_t width, char
         putU8(out, static_cast<unsigned char>(i < text.size() ? text[i] : padding));
 }
 
-inline void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-// Writes the bytes to the file, replacing it; false when the file cannot be written.
-bool writeFile(const std::string& path, const Bytes& bytes);
+inline void append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 } // namespace soundbytes

@@ -1,7 +1,7 @@
 #include "SoundEffects.h"
 
-using synth::noteHz;
 using synth::Noise;
+using synth::noteHz;
 using synth::Signal;
 using synth::Tone;
 using synth::Wave;

@@ -57,7 +57,9 @@ double glide(double from, double to, double fraction) {
 
 } // namespace
 
-double noteHz(double midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69.0) / 12.0); }
+double noteHz(double midiNote) {
+    return 440.0 * std::pow(2.0, (midiNote - 69.0) / 12.0);
+}
 
 Signal silence(double seconds) {
     return Signal(static_cast<std::size_t>(std::lround(seconds * sampleRate)), 0.0f);

@@ -1,7 +1,6 @@
 #include "Sounds.h"
 
-#include <filesystem>
-
+#include "FileOutput.h"
 #include "SoundEffects.h"
 #include "SoundSynth.h"
 #include "WavWriter.h"
@@ -9,10 +8,9 @@
 #include "XmWriter.h"
 
 void writeSounds(const std::string& runDir) {
-    const std::filesystem::path folder = std::filesystem::path(runDir) / "sound";
-    std::filesystem::create_directories(folder);
+    const std::string folder = runDir + "/sound/";
     for (const SoundEffect& effect : makeSoundEffects())
-        soundbytes::writeFile((folder / (effect.name + ".wav")).string(),
-                              encodeWav(synth::toPcm16(effect.samples), synth::sampleRate));
-    soundbytes::writeFile((folder / "intro.xm").string(), encodeXm(makeTitleTune()));
+        art::writeFileBytes(folder + effect.name + ".wav",
+                            encodeWav(synth::toPcm16(effect.samples), synth::sampleRate));
+    art::writeFileBytes(folder + "intro.xm", encodeXm(makeTitleTune()));
 }

@@ -5,6 +5,7 @@
 #include "Palette.h"
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -25,30 +26,81 @@ void drawLedgeShine(Raster& tile, const std::vector<Rect>& parts, Rgb shine) {
             tile.fillRect({part.x, part.y + part.h, part.w, 1}, shine);
 }
 
-// The common body of every tile: a bevelled square of `face`.
+// The common body of every tile: a bevelled square of `face`, lit a little from the top.
 void drawTileBody(Raster& tile, Rgb face) {
-    shapes::bevel(tile, {0, 0, tileSize, tileSize}, 2, mix(face, palette::cream, 0.45), face,
-                  scaled(face, 0.62));
+    shapes::verticalGradient(tile, {0, 0, tileSize, tileSize}, mix(face, palette::cream, 0.18),
+                             scaled(face, 0.9));
+    const Rgb light = mix(face, palette::cream, 0.55);
+    const Rgb dark = scaled(face, 0.55);
+    for (int i = 0; i < 2; ++i) {
+        tile.fillRect({i, i, tileSize - 2 * i, 1}, light);
+        tile.fillRect({i, i, 1, tileSize - 2 * i}, light);
+        tile.fillRect({i, tileSize - 1 - i, tileSize - 2 * i, 1}, dark);
+        tile.fillRect({tileSize - 1 - i, i, 1, tileSize - 2 * i}, dark);
+    }
+}
+
+// Which pixels of the tile a set of runs covers.
+std::vector<bool> maskOf(const std::vector<Rect>& runs) {
+    std::vector<bool> mask(tileSize * tileSize, false);
+    for (const Rect& run : runs)
+        for (int y = std::max(run.y, 0); y < std::min(run.y + run.h, tileSize); ++y)
+            for (int x = std::max(run.x, 0); x < std::min(run.x + run.w, tileSize); ++x)
+                mask[y * tileSize + x] = true;
+    return mask;
+}
+
+// A groove pressed into the tile: shadowed along its upper and left walls, lit along the lower
+// and right ones. The tile's edges stay open, so a groove that leaves the tile runs off it.
+void drawGroove(Raster& tile, const std::vector<bool>& mask, Rgb floor, Rgb shadow, Rgb lit) {
+    auto in = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= tileSize || y >= tileSize)
+            return true;
+        return static_cast<bool>(mask[y * tileSize + x]);
+    };
+    for (int y = 0; y < tileSize; ++y) {
+        for (int x = 0; x < tileSize; ++x) {
+            if (!in(x, y))
+                continue;
+            Rgb colour = floor;
+            if (!in(x + 1, y) || !in(x, y + 1))
+                colour = lit;
+            if (!in(x - 1, y) || !in(x, y - 1) || !in(x - 1, y - 1))
+                colour = shadow;
+            tile.set(x, y, colour);
+        }
+    }
+}
+
+// A small arrowhead pointing where the ball leaves the tile.
+void drawExitArrow(Raster& tile, int kind, Rgb colour) {
+    struct Arrow {
+        double x, y;   // the tip
+        double dx, dy; // the direction it points
+    };
+    static const Arrow arrows[] = {
+        {31.5, 56, 0, 1}, {3, 8.5, -1, 0}, {56, 19.5, 1, 0}, {31.5, 56, 0, 1},
+        {31.5, 56, 0, 1}, {8.5, 56, 0, 1}, {50.5, 56, 0, 1},
+    };
+    const Arrow& a = arrows[kind];
+    const double back = 5.0, half = 4.0;
+    shapes::polygon(tile,
+                    {{a.x, a.y},
+                     {a.x - a.dx * back - a.dy * half, a.y - a.dy * back - a.dx * half},
+                     {a.x - a.dx * back + a.dy * half, a.y - a.dy * back + a.dx * half}},
+                    colour);
 }
 
 void drawChannel(Raster& tile, int kind, Rgb face) {
-    const Rgb rim = scaled(face, 0.74);
-    const Rgb floor = scaled(face, 0.42);
-    // Every ball that comes in from the side leaves down the lane under the shelves.
-    tile.fillRect({22, 43, 19, tileSize - 43}, rim);
-    tile.fillRect({23, 43, 17, tileSize - 43}, scaled(face, 0.6));
-    for (const Rect& run : geometry::ballPath(kind))
-        tile.fillRect({run.x - 1, run.y - 1, run.w + 2, run.h + 2}, rim);
-    for (const Rect& run : geometry::ballPath(kind))
-        tile.fillRect(run, floor);
-    // A faint groove down the middle of each run: where the ball's centre travels.
-    for (const Rect& run : geometry::ballPath(kind)) {
-        const Rgb groove = scaled(face, 0.5);
-        if (run.w == geometry::ballSize)
-            tile.fillRect({run.x + 8, run.y + 8, 1, run.h - 16}, groove);
-        if (run.h == geometry::ballSize)
-            tile.fillRect({run.x + 8, run.y + 8, run.w - 16, 1}, groove);
-    }
+    const Rgb deep{44, 18, 52};
+    // Every ball that comes in from the side leaves down the lane under the shelves: a shallow
+    // groove, the same in every tile.
+    drawGroove(tile, maskOf({{23, 43, 17, tileSize - 43}}), mix(face, deep, 0.3),
+               mix(face, deep, 0.45), mix(face, palette::cream, 0.2));
+    // The path of a ball that falls in from above: a deep groove.
+    drawGroove(tile, maskOf(geometry::ballPath(kind)), mix(face, deep, 0.6), mix(face, deep, 0.78),
+               mix(face, deep, 0.35));
+    drawExitArrow(tile, kind, mix(face, deep, 0.25));
 }
 
 void drawCrack(Raster& tile, std::initializer_list<Point2> points, Rgb colour) {

@@ -21,20 +21,22 @@ struct Partial {
 
 // A looped sample of `frames` frames made of whole-cycle partials, so the last frame runs into
 // the first without a seam, tuned for a fundamental of `fundamentalCycles` per loop.
-XmSample loopedSample(std::size_t frames, int fundamentalCycles, const std::vector<Partial>& partials) {
+XmSample loopedSample(std::size_t frames, int fundamentalCycles,
+                      const std::vector<Partial>& partials) {
     synth::Signal wave(frames, 0.0f);
     for (std::size_t i = 0; i < frames; ++i) {
         double value = 0.0;
         for (const Partial& partial : partials)
-            value += partial.level * std::sin(twoPi * partial.cycles * static_cast<double>(i) / frames);
+            value +=
+                partial.level * std::sin(twoPi * partial.cycles * static_cast<double>(i) / frames);
         wave[i] = static_cast<float>(value);
     }
     synth::scaleToPeak(wave, samplePeak);
     XmSample sample;
     sample.frames = synth::toPcm16(wave);
     sample.loopLength = frames;
-    const XmTuning tuning =
-        tuningFor(synth::sampleRate * static_cast<double>(fundamentalCycles) / frames, synth::sampleRate);
+    const XmTuning tuning = tuningFor(
+        synth::sampleRate * static_cast<double>(fundamentalCycles) / frames, synth::sampleRate);
     sample.relativeNote = tuning.relativeNote;
     sample.fineTune = tuning.fineTune;
     return sample;
@@ -64,9 +66,10 @@ XmInstrument named(const char* name, XmSample sample, XmEnvelope volume, int fad
 
 XmInstrument lead() {
     // 32 cycles of 64 frames; gentle upper harmonics give it a flute-like body.
-    XmInstrument instrument = named(
-        "lead", loopedSample(2048, 32, {{32, 1.0}, {64, 0.3}, {96, 0.16}, {128, 0.07}, {160, 0.04}}),
-        XmEnvelope{{{0, 0}, {3, 64}, {10, 50}, {24, 0}}, 2}, 1024);
+    XmInstrument instrument =
+        named("lead",
+              loopedSample(2048, 32, {{32, 1.0}, {64, 0.3}, {96, 0.16}, {128, 0.07}, {160, 0.04}}),
+              XmEnvelope{{{0, 0}, {3, 64}, {10, 50}, {24, 0}}, 2}, 1024);
     instrument.vibratoSweep = 48;
     instrument.vibratoDepth = 3;
     instrument.vibratoRate = 10;
@@ -75,8 +78,7 @@ XmInstrument lead() {
 
 XmInstrument bell() {
     // The fundamental with a ring two octaves up: a music-box glass tone.
-    return named("bell",
-                 loopedSample(2048, 32, {{32, 1.0}, {64, 0.1}, {96, 0.05}, {128, 0.3}}),
+    return named("bell", loopedSample(2048, 32, {{32, 1.0}, {64, 0.1}, {96, 0.05}, {128, 0.3}}),
                  XmEnvelope{{{0, 0}, {1, 64}, {8, 28}, {30, 10}, {70, 0}}, -1}, 512);
 }
 

@@ -15,8 +15,24 @@ constexpr int rowsPerBar = 16;
 constexpr int barsPerPattern = 4;
 constexpr int rowsPerPattern = rowsPerBar * barsPerPattern;
 
-enum Channel { leadChannel, bellChannel, padChannel, bassChannel = padChannel + 3, drumChannel, hatChannel, channelCount };
-enum InstrumentNumber { leadInstrument = 1, bellInstrument, padInstrument, bassInstrument, kickInstrument, snareInstrument, hatInstrument };
+enum Channel {
+    leadChannel,
+    bellChannel,
+    padChannel,
+    bassChannel = padChannel + 3,
+    drumChannel,
+    hatChannel,
+    channelCount
+};
+enum InstrumentNumber {
+    leadInstrument = 1,
+    bellInstrument,
+    padInstrument,
+    bassInstrument,
+    kickInstrument,
+    snareInstrument,
+    hatInstrument
+};
 
 // Loudness of each part, out of 64.
 constexpr int leadVolume = 60;
@@ -63,21 +79,75 @@ Chord half(Chord chord) {
 std::vector<Section> sections() {
     return {
         {{C, Am, F, G},
-         {{67, 2}, {72, 2}, {76, 2}, {74, 1}, {72, 1}, {74, 3}, {72, 1}, {69, 4},
-          {69, 2}, {72, 2}, {77, 2}, {76, 1}, {74, 1}, {74, 3}, {76, 1}, {74, 2}, {71, 2}},
-         false, false},
+         {{67, 2},
+          {72, 2},
+          {76, 2},
+          {74, 1},
+          {72, 1},
+          {74, 3},
+          {72, 1},
+          {69, 4},
+          {69, 2},
+          {72, 2},
+          {77, 2},
+          {76, 1},
+          {74, 1},
+          {74, 3},
+          {76, 1},
+          {74, 2},
+          {71, 2}},
+         false,
+         false},
         {{C, Am, half(F), half(G), C},
-         {{67, 2}, {72, 2}, {76, 2}, {79, 2}, {81, 3}, {79, 1}, {76, 4},
-          {77, 2}, {76, 2}, {74, 2}, {71, 2}, {72, 6}, {rest, 2}},
-         true, false},
+         {{67, 2},
+          {72, 2},
+          {76, 2},
+          {79, 2},
+          {81, 3},
+          {79, 1},
+          {76, 4},
+          {77, 2},
+          {76, 2},
+          {74, 2},
+          {71, 2},
+          {72, 6},
+          {rest, 2}},
+         true,
+         false},
         {{F, G, Em, Am},
-         {{81, 2}, {79, 2}, {77, 2}, {76, 2}, {74, 2}, {76, 2}, {79, 4},
-          {79, 3}, {76, 1}, {71, 2}, {76, 2}, {72, 3}, {71, 1}, {69, 4}},
-         true, false},
+         {{81, 2},
+          {79, 2},
+          {77, 2},
+          {76, 2},
+          {74, 2},
+          {76, 2},
+          {79, 4},
+          {79, 3},
+          {76, 1},
+          {71, 2},
+          {76, 2},
+          {72, 3},
+          {71, 1},
+          {69, 4}},
+         true,
+         false},
         {{F, G, C, G},
-         {{65, 2}, {69, 2}, {72, 2}, {77, 2}, {76, 3}, {74, 1}, {71, 4},
-          {72, 2}, {76, 2}, {79, 2}, {84, 2}, {83, 2}, {81, 2}, {79, 4}},
-         true, true},
+         {{65, 2},
+          {69, 2},
+          {72, 2},
+          {77, 2},
+          {76, 3},
+          {74, 1},
+          {71, 4},
+          {72, 2},
+          {76, 2},
+          {79, 2},
+          {84, 2},
+          {83, 2},
+          {81, 2},
+          {79, 4}},
+         true,
+         true},
     };
 }
 
@@ -109,7 +179,8 @@ void writePad(XmPattern& pattern, const std::vector<Chord>& chords, std::array<i
         for (int voice = 0; voice < 3; ++voice) {
             if (chord.notes[voice] == sounding[voice])
                 continue;
-            pattern.at(row, padChannel + voice) = noteCell(chord.notes[voice], padInstrument, padVolume);
+            pattern.at(row, padChannel + voice) =
+                noteCell(chord.notes[voice], padInstrument, padVolume);
             sounding[voice] = chord.notes[voice];
         }
         row += chord.eighths * rowsPerEighth;
@@ -157,7 +228,8 @@ void writeBell(XmPattern& pattern, const std::vector<Chord>& chords) {
                               chord.notes[0] + 24, chord.notes[2] + 12, chord.notes[1] + 12,
                               chord.notes[2] + 12, chord.notes[1] + 12};
         for (int i = 0; i < chord.eighths; ++i)
-            pattern.at(row + i * rowsPerEighth, bellChannel) = noteCell(figure[i], bellInstrument, bellVolume);
+            pattern.at(row + i * rowsPerEighth, bellChannel) =
+                noteCell(figure[i], bellInstrument, bellVolume);
         row += chord.eighths * rowsPerEighth;
     }
 }
@@ -175,9 +247,12 @@ void writeDrums(XmPattern& pattern, const Section& section) {
             pattern.at(top + 12, drumChannel) = noteCell(drumNote, snareInstrument, snareVolume);
         }
         if (fill) {
-            pattern.at(top + 10, drumChannel) = noteCell(drumNote, snareInstrument, snareVolume - 6);
-            pattern.at(top + 14, drumChannel) = noteCell(drumNote, snareInstrument, snareVolume + 4);
-            pattern.at(top + 15, drumChannel) = noteCell(drumNote, snareInstrument, snareVolume + 8);
+            pattern.at(top + 10, drumChannel) =
+                noteCell(drumNote, snareInstrument, snareVolume - 6);
+            pattern.at(top + 14, drumChannel) =
+                noteCell(drumNote, snareInstrument, snareVolume + 4);
+            pattern.at(top + 15, drumChannel) =
+                noteCell(drumNote, snareInstrument, snareVolume + 8);
         }
         // Hats on every eighth once the tune is under way, accented off the beat.
         for (int row = 0; row < rowsPerBar; row += rowsPerEighth) {
@@ -208,8 +283,8 @@ XmModule makeTitleTune() {
     module.channels = channelCount;
     module.speed = 6;
     module.bpm = 120; // a row lasts 0.125 s, a pattern 8 s, the whole loop 32 s
-    module.instruments = {xminstruments::lead(), xminstruments::bell(),  xminstruments::pad(),
-                          xminstruments::bass(), xminstruments::kick(),  xminstruments::snare(),
+    module.instruments = {xminstruments::lead(), xminstruments::bell(), xminstruments::pad(),
+                          xminstruments::bass(), xminstruments::kick(), xminstruments::snare(),
                           xminstruments::hat()};
     // Nothing sounds before the first pattern, so every pad voice starts there.
     std::array<int, 3> padSounding = {rest, rest, rest};

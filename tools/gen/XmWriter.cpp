@@ -120,12 +120,17 @@ void putInstrument(Bytes& out, const XmInstrument& instrument) {
 
 } // namespace
 
-std::uint8_t xmNote(int midiNote) { return static_cast<std::uint8_t>(midiNote - midiOfNoteZero); }
+std::uint8_t xmNote(int midiNote) {
+    return static_cast<std::uint8_t>(midiNote - midiOfNoteZero);
+}
 
-double xmNoteHz(std::uint8_t note) { return synth::noteHz(note + midiOfNoteZero); }
+double xmNoteHz(std::uint8_t note) {
+    return synth::noteHz(note + midiOfNoteZero);
+}
 
 XmTuning tuningFor(double rootHz, int sampleRate) {
-    const double semitones = 12.0 * std::log2(sampleRate * synth::noteHz(60) / (rootHz * middleCRate));
+    const double semitones =
+        12.0 * std::log2(sampleRate * synth::noteHz(60) / (rootHz * middleCRate));
     const auto relativeNote = static_cast<int>(std::lround(semitones));
     return {relativeNote, static_cast<int>(std::lround((semitones - relativeNote) * 128.0))};
 }

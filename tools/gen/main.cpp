@@ -1,7 +1,8 @@
 // vesk_gen: draws every picture and synthesises every sound of the game into a run folder.
 //   vesk_gen RUN_DIR                        the game's data: RUN_DIR/sprites and RUN_DIR/sound
 //   vesk_gen --icon FILE                    the window icon as a C array initialiser
-//   vesk_gen --contact-sheet OUT_DIR RUN_DIR  contact.png and board.png for looking at the art
+//   vesk_gen --contact-sheet OUT_DIR RUN_DIR
+//       contact.png and board.png in OUT_DIR, from the pictures as written in RUN_DIR
 #include "ContactSheet.h"
 #include "PictureSet.h"
 #include "Sounds.h"
@@ -12,7 +13,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: vesk_gen RUN_DIR | --icon FILE | --contact-sheet OUT_DIR RUN_DIR\n");
+    std::fprintf(stderr,
+                 "usage: vesk_gen RUN_DIR | --icon FILE | --contact-sheet OUT_DIR RUN_DIR\n");
     return 2;
 }
 
@@ -25,10 +27,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (first == "--contact-sheet" && argc == 4) {
-        const std::vector<art::Picture> pictures = art::drawAllPictures();
-        art::writePictures(argv[3], pictures);
-        art::writeContactSheet(argv[2], pictures);
-        return 0;
+        return art::writeContactSheet(argv[2], argv[3], art::drawAllPictures()) ? 0 : 1;
     }
     if (argc != 2 || first.empty() || first[0] == '-')
         return usage();

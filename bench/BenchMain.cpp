@@ -1,0 +1,74 @@
+// The benchmark program. SDL runs on its dummy drivers (no window, no sound device) and is
+// initialised as the game initialises it, then every registered benchmark runs.
+//
+// A benchmark can have its time shown as a multiple of another's: it sets its label to
+// "<title> vs <other benchmark's name>", and after the run "<title> ratio: X" is printed, X
+// being its real time per iteration over the other's (the best of any repetitions).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
+                continue;
+            const std::string name = run.benchmark_name();
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            auto [best, fresh] = bestSeconds_.try_emplace(name, seconds);
+            if (!fresh && seconds < best->second)
+                best->second = seconds;
+            if (!run.report_label.empty())
+                labels_[name] = run.report_label;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios(std::ostream& out) const {
+        for (const auto& [name, label] : labels_) {
+            const std::string::size_type vs = label.rfind(" vs ");
+            if (vs == std::string::npos)
+                continue;
+            const auto baseline = bestSeconds_.find(label.substr(vs + 4));
+            if (baseline == bestSeconds_.end() || baseline->second <= 0)
+                continue;
+            out << label.substr(0, vs) << " ratio: " << bestSeconds_.at(name) / baseline->second
+                << "\n";
+        }
+    }
+
+  private:
+    std::map<std::string, double> bestSeconds_;
+    std::map<std::string, std::string> labels_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        std::cerr << "SDL_Init: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        SDL_Quit();
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(std::cout);
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}
