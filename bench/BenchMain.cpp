@@ -7,9 +7,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,34 +19,42 @@ namespace {
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
-                continue;
-            const std::string name = run.benchmark_name();
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            auto [best, fresh] = bestSeconds_.try_emplace(name, seconds);
-            if (!fresh && seconds < best->second)
-                best->second = seconds;
-            if (!run.report_label.empty())
-                labels_[name] = run.report_label;
-        }
+        for (const Run& run : runs)
+            remember(run);
         ConsoleReporter::ReportRuns(runs);
     }
 
     void printRatios(std::ostream& out) const {
         for (const auto& [name, label] : labels_) {
             const std::string::size_type vs = label.rfind(" vs ");
-            if (vs == std::string::npos)
-                continue;
-            const auto baseline = bestSeconds_.find(label.substr(vs + 4));
-            if (baseline == bestSeconds_.end() || baseline->second <= 0)
-                continue;
-            out << label.substr(0, vs) << " ratio: " << bestSeconds_.at(name) / baseline->second
-                << "\n";
+            const auto baseline =
+                vs == std::string::npos ? seconds_.end() : seconds_.find(label.substr(vs + 4));
+            if (baseline != seconds_.end() && baseline->second > 0 && seconds_.count(name))
+                out << label.substr(0, vs) << " ratio: " << seconds_.at(name) / baseline->second
+                    << "\n";
         }
     }
 
   private:
+    // Real seconds per iteration: the best repetition, or the median when only the aggregates
+    // are reported.
+    void remember(const Run& run) {
+        if (run.iterations == 0 || run.error_occurred)
+            return;
+        const std::string name = run.run_name.str();
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        if (run.run_type == Run::RT_Iteration) {
+            const auto best = bestSeconds_.find(name);
+            seconds_[name] = best == bestSeconds_.end() ? seconds : std::min(best->second, seconds);
+            bestSeconds_[name] = seconds_[name];
+        } else if (run.aggregate_name == "median" && !bestSeconds_.count(name)) {
+            seconds_[name] = seconds;
+        }
+        if (!run.report_label.empty())
+            labels_[name] = run.report_label;
+    }
+
+    std::map<std::string, double> seconds_;
     std::map<std::string, double> bestSeconds_;
     std::map<std::string, std::string> labels_;
 };

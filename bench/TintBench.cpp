@@ -78,16 +78,3 @@ BENCHMARK(BM_CanvasTintBrightPerPixel);
 BENCHMARK(BM_CanvasBlit);
 
 } // namespace
-namespace {
-void BM_TmpSmallLut(benchmark::State& state) {
-    SDL_Surface* canvas = makeVariedCanvas();
-    int red = 0;
-    for (auto _ : state) {
-        red += 3;
-        tintBrightRect(canvas, packRect(0, 0, 128, 128), red, 5, 7);
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(canvas);
-}
-BENCHMARK(BM_TmpSmallLut);
-}

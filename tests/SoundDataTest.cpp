@@ -9,6 +9,7 @@
 #include "audio/SoundBank.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -181,9 +182,8 @@ INSTANTIATE_TEST_SUITE_P(SoundData, EffectFile, testing::Range(0, SoundBank::slo
 
 // ---- the title module ----
 
-struct XmCell {
-    unsigned note = 0, instrument = 0, volume = 0, effect = 0, parameter = 0;
-};
+// Note, instrument, volume, effect, parameter; zero where empty.
+using XmCell = std::array<unsigned, 5>;
 
 struct XmPatternData {
     std::uint32_t headerLength = 0;
@@ -210,7 +210,7 @@ struct XmData {
     unsigned version = 0;
     std::uint32_t headerSize = 0;
     unsigned songLength = 0, restart = 0, channels = 0, patternCount = 0, instrumentCount = 0;
-    unsigned flags = 0, speed = 0, bpm = 0;
+    unsigned speed = 0, bpm = 0;
     std::vector<unsigned> order;
     std::vector<XmPatternData> patterns;
     std::size_t instrumentsOffset = 0;
@@ -218,20 +218,15 @@ struct XmData {
     bool complete = false; // every part was where the header said, within the file
 };
 
+// A packed cell: a flag byte (top bit set) saying which fields follow, or else a note followed
+// by all the other fields.
 XmCell readCell(ByteReader& reader) {
-    XmCell cell;
-    unsigned* fields[] = {&cell.note, &cell.instrument, &cell.volume, &cell.effect,
-                          &cell.parameter};
+    XmCell cell{};
     const unsigned first = reader.u8();
-    if ((first & 0x80) == 0) {
-        cell.note = first;
-        for (int i = 1; i < 5; ++i)
-            *fields[i] = reader.u8();
-        return cell;
-    }
-    for (int i = 0; i < 5; ++i)
-        if (first & (1u << i))
-            *fields[i] = reader.u8();
+    const bool flagged = (first & 0x80) != 0;
+    for (unsigned i = 0; i < cell.size(); ++i)
+        if (!flagged || (first & (1u << i)))
+            cell[i] = !flagged && i == 0 ? first : reader.u8();
     return cell;
 }
 
@@ -280,6 +275,7 @@ XmInstrumentData readInstrument(ByteReader& reader) {
     std::uint32_t sampleHeaderSize = 0;
     if (sampleCount > 0) {
         sampleHeaderSize = reader.u32();
+        // Past the key map and the two envelopes' points: the volume sustain point and type.
         reader.seek(start + 227);
         const unsigned sustainPoint = reader.u8();
         reader.seek(start + 233);
@@ -324,7 +320,7 @@ XmData readXm(const Bytes& bytes) {
     xm.channels = reader.u16();
     xm.patternCount = reader.u16();
     xm.instrumentCount = reader.u16();
-    xm.flags = reader.u16();
+    reader.u16(); // flags
     xm.speed = reader.u16();
     xm.bpm = reader.u16();
     for (int i = 0; i < 256; ++i)
@@ -365,8 +361,8 @@ TEST(SoundData, TitleModuleHeaderIsWhatTheModuleLoaderAccepts) {
         EXPECT_TRUE(pattern.rows >= 1 && pattern.rows <= 256) << pattern.rows;
         EXPECT_TRUE(pattern.packedSizeMatches) << "packed size disagrees with the cells";
         for (const XmCell& cell : pattern.cells) {
-            EXPECT_TRUE(cell.note <= 97) << cell.note;
-            EXPECT_LE(cell.instrument, xm.instrumentCount);
+            EXPECT_LE(cell[0], 97u) << "neither a note nor a release";
+            EXPECT_LE(cell[1], xm.instrumentCount);
         }
     }
     std::size_t sampleCount = 0;
@@ -545,6 +541,7 @@ PitchProbe makePitchProbe(const Bytes& original, const XmData& xm) {
                 packed.push_back(static_cast<std::uint8_t>(instruments[row / probe.rowsPerNote]));
             }
         }
+    // The pattern header: its own length (9), packing type 0, rows, packed size.
     for (unsigned value : {9u, 0u, 0u, 0u, 0u})
         out.push_back(static_cast<std::uint8_t>(value));
     out.resize(out.size() + 4);

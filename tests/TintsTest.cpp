@@ -152,20 +152,22 @@ TEST(TintsTest, Fast16BitTintsMatchThePerPixelDefinitionForEveryValue) {
                               {"BGR565", 0x001F, 0x07E0, 0xF800, 0},
                               {"ARGB4444", 0x0F00, 0x00F0, 0x000F, 0xF000},
                               // A full 8-bit red shows the threshold at exactly 50 and 51.
-                              {"844", 0xFF00, 0x00F0, 0x000F, 0}};
-    const Rgb offsetTriples[] = {{0, 0, 0},     {20, -20, -65},   {-120, -21, 130},
-                                 {25, -10, -45}, {300, -300, 511}, {-256, 255, -1},
-                                 {7, 13, 250},  {1000003, -77777, 129}};
+                              {"844", 0xFF00, 0x00F0, 0x000F, 0},
+                              // Alpha below the colours: the table is filled value by value.
+                              {"RGBA5551", 0xF800, 0x07C0, 0x003E, 0x0001}};
+    const Rgb offsetTriples[] = {{0, 0, 0},      {20, -20, -65},        {-120, -21, 130},
+                                 {25, -10, -45}, {300, -300, 511},      {-256, 255, -1},
+                                 {7, 13, 250},   {1000003, -77777, 129}};
     struct Pair {
         RectTint fast, reference;
     };
     const Pair pairs[] = {{&tintBrightRect, &tintBrightRectPerPixel},
                           {&tintRect, &tintRectPerPixel}};
     for (const Layout& layout : layouts) {
-        SDL_Surface* fast =
-            SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, layout.r, layout.g, layout.b, layout.a);
-        SDL_Surface* reference =
-            SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, layout.r, layout.g, layout.b, layout.a);
+        SDL_Surface* fast = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, layout.r, layout.g,
+                                                 layout.b, layout.a);
+        SDL_Surface* reference = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, layout.r,
+                                                      layout.g, layout.b, layout.a);
         ASSERT_NE(fast, nullptr);
         ASSERT_NE(reference, nullptr);
         for (const Pair& pair : pairs) {

@@ -17,9 +17,10 @@ const char* const imageFiles[Ball::imageCount] = {
     "sprites\\balls\\p3.bmp", "sprites\\balls\\p4.bmp"};
 
 // Balls never see the edge of the picture as open space: outside the surface is as solid as
-// the black inside it, and nothing is ever read from beyond it.
+// the black inside it, and nothing is ever read from beyond it. Without a canvas at all every
+// ball stands still.
 bool isSolid(SDL_Surface* surface, int x, int y) {
-    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
         return true;
     Uint8 r, g, b;
     SDL_GetRGB(readPixel(surface, x, y), surface->format, &r, &g, &b);

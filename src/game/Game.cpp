@@ -64,12 +64,10 @@ constexpr BoardCounts boardCounts[] = {
 };
 constexpr int difficultyCount = sizeof boardCounts / sizeof boardCounts[0];
 
-// An optional sprite of the frame: green is see-through. A missing file stays null.
-SDL_Surface* loadKeyedImage(const char* path) {
-    SDL_Surface* image = loadImage(path);
+// Green is see-through in the frame's sprites. A picture that failed to load stays null.
+void keyIfLoaded(SDL_Surface* image) {
     if (image != nullptr)
         setGreenColorKey(image);
-    return image;
 }
 
 void blitAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
@@ -86,13 +84,15 @@ bool reached(std::uint32_t tick) {
 } // namespace
 
 Game::Game() {
+    // The frame's pictures are optional: a missing one leaves a gap in the frame, nothing worse.
     backdropImage = loadImage("sprites\\backdrop.bmp");
-    boardFocusImage = loadKeyedImage("sprites\\focus\\tilegrid.bmp");
-    rackFocusImage = loadKeyedImage("sprites\\focus\\ballrelease.bmp");
-    trayFocusImage = loadKeyedImage("sprites\\focus\\bonus.bmp");
+    boardFocusImage = loadImage("sprites\\focus\\tilegrid.bmp");
+    rackFocusImage = loadImage("sprites\\focus\\ballrelease.bmp");
+    trayFocusImage = loadImage("sprites\\focus\\bonus.bmp");
+    for (SDL_Surface* frame : {boardFocusImage, rackFocusImage, trayFocusImage})
+        keyIfLoaded(frame);
     backImage = loadImage("sprites\\back.bmp");
-    if (backdropImage != nullptr)
-        setGreenColorKey(backdropImage);
+    keyIfLoaded(backdropImage);
     // No video mode is set yet, so SDL keeps this surface in system memory whatever the flag.
     canvas =
         SDL_CreateRGBSurface(SDL_HWSURFACE, canvasWidth, canvasHeight, canvasDepth, 0, 0, 0, 0);
@@ -104,7 +104,8 @@ Game::Game() {
     roundNumber = 0;
     timedEffects().titleRippleTick = titleRingsStart;
     pressure = startPressure;
-    cursorImage = loadKeyedImage("sprites/ach/cursor/0.bmp");
+    cursorImage = loadImage("sprites/ach/cursor/0.bmp");
+    keyIfLoaded(cursorImage);
 }
 
 Game::~Game() {
@@ -257,10 +258,8 @@ void Game::drawFocusFlash() {
     TimedEffects& effects = timedEffects();
     if (effects.flashState != 2)
         return;
-    if (reached(effects.flashEndTick)) {
+    if (reached(effects.flashEndTick))
         effects.flashState = 0;
-        return;
-    }
     // The area is read on every frame, so the frame follows a focus change during the flash.
     switch (inputState().focusArea) {
     case FocusArea::Board:

@@ -64,8 +64,14 @@ SDL_Surface* loadRequiredImage(const std::string& path) {
     return image;
 }
 
-const std::string& requiredImageFailure() { return firstRequiredFailure(); }
+const std::string& requiredImageFailure() {
+    return firstRequiredFailure();
+}
 
-void clearRequiredImageFailure() { firstRequiredFailure().clear(); }
+void clearRequiredImageFailure() {
+    firstRequiredFailure().clear();
+}
 
-void clearImageCache() { cachedFiles().clear(); }
+void clearImageCache() {
+    cachedFiles().clear();
+}

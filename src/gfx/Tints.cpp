@@ -101,7 +101,8 @@ bool describeChannel(Channel16& channel, Uint32 mask, int shift) {
 
 void learnChannel(Channel16& channel, int index, SDL_PixelFormat* format) {
     for (int field = 0; field < channel.fields; ++field)
-        channel.decoded[field] = splitPixel(format, static_cast<Uint32>(field) << channel.shift)[index];
+        channel.decoded[field] =
+            splitPixel(format, static_cast<Uint32>(field) << channel.shift)[index];
     for (int value = 0; value < 256; ++value) {
         Rgb c{};
         c[index] = static_cast<Uint8>(value);
@@ -113,9 +114,8 @@ Layout16 buildLayout16(SDL_PixelFormat* format) {
     Layout16 layout;
     layout.masks = {format->Rmask, format->Gmask, format->Bmask, format->Amask};
     const std::array<int, 3> shifts = {format->Rshift, format->Gshift, format->Bshift};
-    layout.usable = format->BytesPerPixel == 2 &&
-                    (format->Rmask & format->Gmask) == 0 && (format->Rmask & format->Bmask) == 0 &&
-                    (format->Gmask & format->Bmask) == 0;
+    layout.usable = format->BytesPerPixel == 2 && (format->Rmask & format->Gmask) == 0 &&
+                    (format->Rmask & format->Bmask) == 0 && (format->Gmask & format->Bmask) == 0;
     for (int i = 0; i < 3 && layout.usable; ++i)
         layout.usable = describeChannel(layout.channels[i], layout.masks[i], shifts[i]);
     if (!layout.usable)
@@ -194,12 +194,16 @@ void fillRun(Uint16* run, const Tint16& tint, int lowest, Uint16 bright, Uint16 
         std::memcpy(&w, entries, sizeof w);
         return w;
     };
-    const std::uint64_t runBright = bright * kFourLanes, runChanged = changed * kFourLanes,
-                        runKept = kept * kFourLanes;
-    for (int i = 0; i < tint.layout->channels[lowest].fields; i += 4) {
-        const std::uint64_t change = runBright | word(&tint.bright[lowest][i]);
-        const std::uint64_t entries = ((runChanged | word(&tint.changed[lowest][i])) & change) |
-                                      ((runKept | word(&tint.kept[lowest][i])) & ~change);
+    const int fields = tint.layout->channels[lowest].fields;
+    const std::uint64_t runChanged = changed * kFourLanes, runKept = kept * kFourLanes;
+    for (int i = 0; i < fields; i += 4) {
+        std::uint64_t entries = runChanged | word(&tint.changed[lowest][i]);
+        // Most runs have a bright higher channel already, and then every entry is changed:
+        // skipping the choice there halves the cost of the whole fill.
+        if (!bright) {
+            const std::uint64_t change = word(&tint.bright[lowest][i]);
+            entries = (entries & change) | ((runKept | word(&tint.kept[lowest][i])) & ~change);
+        }
         std::memcpy(run + i, &entries, sizeof entries);
     }
 }
@@ -230,23 +234,36 @@ void fillLookup(const Tint16& tint, std::array<Uint16, 65536>& lookup) {
             lookup[value] = lookup[value & layout.colourBits];
 }
 
+// Each row four pixels at a time in a 64-bit word, then one by one at its end: a load and a
+// store per four pixels leave the table look-ups as nearly the whole cost.
 template <typename Recolour>
 void recolourRows(SDL_Surface* surface, SDL_Rect rect, Recolour recolour) {
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
         Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + rect.x * 2;
-        for (int i = 0; i < rect.w; ++i, p += 2) {
+        int x = 0;
+        for (; x + 4 <= rect.w; x += 4, p += 8) {
+            std::uint64_t four;
+            std::memcpy(&four, p, sizeof four);
+            const auto lane = [&](int shift) {
+                return std::uint64_t{recolour(static_cast<Uint16>(four >> shift))} << shift;
+            };
+            four = lane(0) | lane(16) | lane(32) | lane(48);
+            std::memcpy(p, &four, sizeof four);
+        }
+        for (; x < rect.w; ++x, p += 2) {
             Uint16 pixel;
-            std::memcpy(&pixel, p, 2);
+            std::memcpy(&pixel, p, sizeof pixel);
             pixel = recolour(pixel);
-            std::memcpy(p, &pixel, 2);
+            std::memcpy(p, &pixel, sizeof pixel);
         }
     }
 }
 
-// Filling the full table costs about as much as recolouring this many pixels one by one.
-constexpr int kLookupMinPixels = 16384;
+// Measured: from about this many pixels on, filling the whole table and looking every pixel up
+// in it is cheaper than recolouring each pixel from the channel tables.
+constexpr int kLookupMinPixels = 7000;
 
-void tint(SDL_Surface* surface, SDL_Rect rect, const Rgb& offsets, bool brightOnly) {
+void tintRectangle(SDL_Surface* surface, SDL_Rect rect, const Rgb& offsets, bool brightOnly) {
     if (rect.w == 0 || rect.h == 0)
         return;
     const Layout16* layout = fastLayout(surface->format);
@@ -255,7 +272,7 @@ void tint(SDL_Surface* surface, SDL_Rect rect, const Rgb& offsets, bool brightOn
         return;
     }
     const Tint16 tint = makeTint16(*layout, offsets, brightOnly);
-    if (rect.w * rect.h < kLookupMinPixels) {
+    if (static_cast<long>(rect.w) * rect.h < kLookupMinPixels) {
         recolourRows(surface, rect, [&](Uint16 pixel) { return tint.apply(pixel); });
         return;
     }
@@ -299,11 +316,11 @@ Uint8 ringChannel(Uint8 channel, int d, int r) {
 } // namespace
 
 void tintBrightRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
-    tint(surface, rect, lowBytes(dR, dG, dB), true);
+    tintRectangle(surface, rect, lowBytes(dR, dG, dB), true);
 }
 
 void tintRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
-    tint(surface, rect, lowBytes(dR, dG, dB), false);
+    tintRectangle(surface, rect, lowBytes(dR, dG, dB), false);
 }
 
 void tintBrightRectPerPixel(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
@@ -325,8 +342,9 @@ void tintRings(SDL_Surface* surface, int cx, int cy, int radius, int dR, int dG,
             const int px = static_cast<int>(r * angles.cosines[step] + 0.5 + cx);
             const int py = static_cast<int>(r * angles.sines[step] + 0.5 + cy);
             const Rgb c = readRgb(surface, px, py);
-            writeRgb(surface, px, py,
-                     {ringChannel(c[0], dR, r), ringChannel(c[1], dG, r), ringChannel(c[2], dB, r)});
+            writeRgb(
+                surface, px, py,
+                {ringChannel(c[0], dR, r), ringChannel(c[1], dG, r), ringChannel(c[2], dB, r)});
         }
     }
 }

@@ -22,22 +22,40 @@ int columnBallX(int column) {
     return 43 + tileSize * column;
 }
 
+void drawRivet(Raster& backdrop, int x, int y) {
+    shapes::disc(backdrop, x + 0.5, y + 0.5, 2.2, palette::bronze);
+    shapes::disc(backdrop, x, y, 1.2, palette::brassLight);
+}
+
 void drawRackHousing(Raster& backdrop) {
     shapes::verticalGradient(backdrop, {2, 0, windowWidth - 4, rackHeight}, palette::indigoLight,
                              palette::indigo);
-    backdrop.fillRect({2, rackHeight - 3, windowWidth - 4, 3}, palette::brassDark);
-    backdrop.fillRect({2, rackHeight - 3, windowWidth - 4, 1}, palette::brassLight);
+    // Riveted plates between the tubes.
+    for (int column = 0; column <= boardCells; ++column) {
+        const int left = column == 0 ? 2 : columnBallX(column - 1) + ballSize + 6;
+        const int right = column == boardCells ? windowWidth - 2 : columnBallX(column) - 6;
+        shapes::bevel(backdrop, {left + 2, 4, right - left - 4, rackHeight - 12}, 1,
+                      palette::indigoPale, mix(palette::indigo, palette::indigoLight, 0.5),
+                      palette::night);
+        const int middle = (left + right) / 2;
+        drawRivet(backdrop, middle, 10);
+        drawRivet(backdrop, middle, rackHeight - 15);
+    }
+    backdrop.fillRect({2, rackHeight - 4, windowWidth - 4, 4}, palette::brassDark);
+    backdrop.fillRect({2, rackHeight - 4, windowWidth - 4, 1}, palette::brassLight);
     for (int column = 0; column < boardCells; ++column) {
         // A glass tube around the column's queue: balls sit at x .. x + 16, y 3 .. 87.
         const int x = columnBallX(column);
         shapes::roundRect(backdrop, {x - 4, -6, ballSize + 8, rackHeight + 3}, 6,
                           palette::brassDark);
+        shapes::roundRect(backdrop, {x - 3, -6, ballSize + 6, rackHeight + 2}, 6, palette::brass);
         shapes::roundRect(backdrop, {x - 2, -6, ballSize + 4, rackHeight + 1}, 5,
                           mix(palette::night, palette::indigoLight, 0.35));
         backdrop.fillRect({x + 1, 2, 2, rackHeight - 8},
                           mix(palette::indigoLight, palette::cream, 0.25));
+        // Notches at the five places a queued ball waits.
         for (int slot = 0; slot < 5; ++slot)
-            backdrop.fillRect({x + ballSize + 1, 3 + 17 * slot + 8, 1, 1}, palette::brass);
+            backdrop.fillRect({x + ballSize, 3 + 17 * slot + 8, 2, 1}, palette::brassLight);
     }
 }
 
@@ -73,21 +91,30 @@ void drawFloor(Raster& backdrop) {
     backdrop.fillRect(progressTrack, palette::brass);
 }
 
-void drawExitSigns(Raster& backdrop) {
-    // Plus balls go left, minus balls right.
-    shapes::roundRect(backdrop, {22, 468, 40, 24}, 5, palette::brassDark);
-    shapes::roundRect(backdrop, {24, 470, 36, 20}, 4, palette::plusFace);
-    font::drawCentredText(backdrop, 42, 473, "+", palette::cream, 2);
-    shapes::roundRect(backdrop, {336, 468, 40, 24}, 5, palette::brassDark);
-    shapes::roundRect(backdrop, {338, 470, 36, 20}, 4, palette::minusFace);
-    font::drawCentredText(backdrop, 356, 473, "-", palette::cream, 2);
+// A badge over each exit: plus balls go left, minus balls right.
+void drawExitSign(Raster& backdrop, int x, bool plus) {
+    const Rgb face = plus ? palette::plusFace : palette::minusFace;
+    shapes::roundRect(backdrop, {x, 466, 48, 26}, 6, palette::bronze);
+    shapes::roundRect(backdrop, {x + 2, 468, 44, 22}, 5, face);
+    shapes::roundRect(backdrop, {x + 2, 468, 44, 8}, 4, mix(face, palette::cream, 0.35));
+    const int arrowTip = plus ? x + 6 : x + 42;
+    const int arrowBase = plus ? x + 14 : x + 34;
+    shapes::polygon(backdrop,
+                    {{arrowTip + 0.0, 479.0}, {arrowBase + 0.0, 472.5}, {arrowBase + 0.0, 485.5}},
+                    palette::cream);
+    font::drawCentredText(backdrop, plus ? x + 29 : x + 20, 473, plus ? "+" : "-", palette::cream,
+                          2);
 }
 
 void drawFunnel(Raster& backdrop) {
     for (int x = 2; x < windowWidth - 2; ++x) {
         const int top = funnelTop(x);
-        if (top > 0 && top < windowHeight)
-            backdrop.set(x, top - 1, palette::brassLight); // the lit edge of the slope
+        if (top < windowHeight) {
+            // The lit rim of the slope the balls roll down.
+            backdrop.set(x, top - 1, palette::brassLight);
+            backdrop.set(x, top - 2, palette::brass);
+            backdrop.set(x, top - 3, palette::brassDark);
+        }
         backdrop.fillRect({x, top, 1, windowHeight - top}, solidBlack);
     }
 }
@@ -131,7 +158,8 @@ Raster drawBackdrop() {
     drawRackHousing(backdrop);
     drawFloor(backdrop);
     drawMargins(backdrop);
-    drawExitSigns(backdrop);
+    drawExitSign(backdrop, 22, true);
+    drawExitSign(backdrop, 328, false);
     drawFunnel(backdrop);
     drawWalls(backdrop);
     return backdrop;
@@ -148,11 +176,19 @@ Raster drawTrayFocus() {
 }
 
 Raster drawLostColumn() {
-    Raster marker(55, rackHeight, mix(palette::night, palette::ember, 0.25));
-    marker.frameRect({0, 0, 55, rackHeight}, palette::ember);
-    shapes::line(marker, {10, 14}, {45, 60}, 5, palette::ember);
-    shapes::line(marker, {45, 14}, {10, 60}, 5, palette::ember);
-    font::drawCentredText(marker, 28, 70, "LOST", palette::cream, 1);
+    const Rgb glass = mix(palette::night, palette::ember, 0.3);
+    Raster marker(55, rackHeight);
+    shapes::bevel(marker, {0, 0, 55, rackHeight}, 2, palette::ember, glass,
+                  mix(palette::night, palette::ember, 0.15));
+    shapes::verticalGradient(marker, {2, 2, 51, rackHeight - 4}, mix(glass, palette::ember, 0.25),
+                             glass);
+    // The column's tube, shattered: a red cross over it and the word under it.
+    shapes::line(marker, {12, 12}, {43, 54}, 6, palette::bronze);
+    shapes::line(marker, {43, 12}, {12, 54}, 6, palette::bronze);
+    shapes::line(marker, {12, 12}, {43, 54}, 4, palette::ember);
+    shapes::line(marker, {43, 12}, {12, 54}, 4, palette::ember);
+    font::drawShadowedText(marker, 28 - font::textWidth("LOST", 1) / 2, 68, "LOST", palette::cream,
+                           palette::night, 1);
     return marker;
 }
 

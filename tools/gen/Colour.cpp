@@ -26,8 +26,7 @@ bool blackAfterHighlight(int r, int g, int b) {
     return blackOnCanvas((r + 20) & 255, (g - 20) & 255, (b - 65) & 255);
 }
 
-} // namespace
-
+// True when the canvas would show `colour` as black, before or after the cursor highlight.
 bool blocksBalls(Rgb colour) {
     const int r = widen(colour.r, 5);
     const int g = widen(colour.g, 6);
@@ -35,6 +34,8 @@ bool blocksBalls(Rgb colour) {
     return blackOnCanvas(colour.r, colour.g, colour.b) ||
            blackAfterHighlight(colour.r, colour.g, colour.b) || blackAfterHighlight(r, g, b);
 }
+
+} // namespace
 
 Rgb open(Rgb colour) {
     Rgb result{std::max<std::uint8_t>(colour.r, 8), std::max<std::uint8_t>(colour.g, 8),

@@ -10,10 +10,8 @@ namespace art {
 // So every channel stays at 8 or more and the few colours the highlight would blacken are
 // nudged off. Pure black, the only wall colour, is always written on purpose, never computed.
 
-// True when the canvas would show `colour` as black, before or after the cursor highlight.
-bool blocksBalls(Rgb colour);
-
-// `colour` moved off every value that blocksBalls.
+// `colour` moved off every value that the canvas would show as black, before or after the
+// cursor highlight.
 Rgb open(Rgb colour);
 
 // The blend from `a` (t = 0) to `b` (t = 1), made open.

@@ -131,8 +131,9 @@ Raster drawSettings() {
     Raster panel = drawPanel();
     for (int i = 0; i < 5; ++i)
         drawButton(panel, i, i != 2 && i != 3);
+    // Buttons 3 and 4 do nothing here: shown sunk and blank, with a dash where a label would be.
     for (int i = 2; i <= 3; ++i)
-        shapes::ring(panel, iconCentreX(i), iconCentreY + 5, 8, 10, palette::indigoLight);
+        panel.fillRect({iconCentreX(i) - 6, buttonY + 26, 12, 3}, palette::indigoLight);
     drawBackIcon(panel, iconCentreX(4), iconCentreY);
     drawLabel(panel, 4, "BACK", palette::cream);
     return panel;

@@ -23,8 +23,6 @@ struct Rect {
     int y = 0;
     int w = 0;
     int h = 0;
-
-    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
 // A picture being drawn: 24-bit colours, rows from the top. Every write outside the picture is

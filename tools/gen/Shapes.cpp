@@ -10,18 +10,27 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// Calls `plot` for every pixel of the box around a shape whose centre `inside` accepts.
-template <typename Inside>
-void fillWhere(Raster& picture, double left, double top, double right, double bottom, Rgb colour,
-               Inside inside) {
+// Calls `visit` with every pixel of the picture inside the box, and the pixel's centre.
+template <typename Visit>
+void forEachPixel(const Raster& picture, double left, double top, double right, double bottom,
+                  Visit visit) {
     const int x0 = std::max(0, static_cast<int>(std::floor(left)));
     const int y0 = std::max(0, static_cast<int>(std::floor(top)));
     const int x1 = std::min(picture.width() - 1, static_cast<int>(std::ceil(right)));
     const int y1 = std::min(picture.height() - 1, static_cast<int>(std::ceil(bottom)));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            if (inside(x + 0.5, y + 0.5))
-                picture.set(x, y, colour);
+            visit(x, y, x + 0.5, y + 0.5);
+}
+
+// Paints `colour` on every pixel of the box whose centre `inside` accepts.
+template <typename Inside>
+void fillWhere(Raster& picture, double left, double top, double right, double bottom, Rgb colour,
+               Inside inside) {
+    forEachPixel(picture, left, top, right, bottom, [&](int x, int y, double cx, double cy) {
+        if (inside(cx, cy))
+            picture.set(x, y, colour);
+    });
 }
 
 double angleOf(double dx, double dy) {
@@ -110,22 +119,20 @@ void bevel(Raster& picture, const Rect& rect, int depth, Rgb light, Rgb face, Rg
 }
 
 void sphere(Raster& picture, double cx, double cy, double radius, Rgb shadow, Rgb face, Rgb shine) {
-    fillWhere(picture, cx - radius, cy - radius, cx + radius, cy + radius, face,
-              [&](double x, double y) {
-                  const double nx = (x - cx) / radius;
-                  const double ny = (y - cy) / radius;
-                  const double rim = nx * nx + ny * ny;
-                  if (rim > 1.0)
-                      return false;
-                  const double nz = std::sqrt(1.0 - rim);
-                  // Light from the upper left and a little in front.
-                  const double lit = std::clamp(-0.5 * nx - 0.6 * ny + 0.62 * nz, 0.0, 1.0);
-                  const double gleam = std::pow(lit, 14.0);
-                  Rgb colour = lit < 0.55 ? mix(shadow, face, lit / 0.55) : face;
-                  colour = mix(colour, shine, std::min(1.0, gleam * 1.6));
-                  picture.set(static_cast<int>(x), static_cast<int>(y), colour);
-                  return false;
-              });
+    forEachPixel(picture, cx - radius, cy - radius, cx + radius, cy + radius,
+                 [&](int x, int y, double px, double py) {
+                     const double nx = (px - cx) / radius;
+                     const double ny = (py - cy) / radius;
+                     const double rim = nx * nx + ny * ny;
+                     if (rim > 1.0)
+                         return;
+                     // Light from the upper left and a little in front.
+                     const double nz = std::sqrt(1.0 - rim);
+                     const double lit = std::clamp(-0.5 * nx - 0.6 * ny + 0.62 * nz, 0.0, 1.0);
+                     const double gleam = std::pow(lit, 14.0);
+                     const Rgb body = lit < 0.55 ? mix(shadow, face, lit / 0.55) : face;
+                     picture.set(x, y, mix(body, shine, std::min(1.0, gleam * 1.6)));
+                 });
 }
 
 void verticalGradient(Raster& picture, const Rect& rect, Rgb top, Rgb bottom) {

@@ -44,7 +44,7 @@ Signal focusTick(Wave wave, double midiNote) {
     return finished(signal, tickPeak);
 }
 
-// A bonus used: a sparkling arpeggio climbing two octaves over a soft shimmer.
+// A bonus used: a sparkling major arpeggio climbing over an octave above a soft shimmer.
 Signal bonus() {
     Signal signal;
     const double notes[] = {84, 88, 91, 96, 100};

@@ -9,7 +9,6 @@ namespace synth {
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
 // Harmonics above this are dropped: at our rate anything higher only folds back as noise.
 constexpr double highestHarmonicHz = 0.45 * sampleRate;
 

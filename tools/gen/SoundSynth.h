@@ -9,6 +9,7 @@
 namespace synth {
 
 constexpr int sampleRate = 22050;
+constexpr double twoPi = 6.283185307179586;
 
 using Signal = std::vector<float>;
 

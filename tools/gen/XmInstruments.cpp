@@ -1,6 +1,7 @@
 #include "XmInstruments.h"
 
 #include <cmath>
+#include <utility>
 
 #include "SoundSynth.h"
 #include "XmWriter.h"
@@ -9,9 +10,19 @@ namespace xminstruments {
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
 // Loudest sample of every instrument; the pattern volumes balance them.
 constexpr double samplePeak = 0.9;
+
+// The sound as a sample that plays in tune, given the pitch it has at its recorded speed.
+XmSample tunedSample(synth::Signal sound, double rootHz) {
+    synth::scaleToPeak(sound, samplePeak);
+    XmSample sample;
+    sample.frames = synth::toPcm16(sound);
+    const XmTuning tuning = tuningFor(rootHz, synth::sampleRate);
+    sample.relativeNote = tuning.relativeNote;
+    sample.fineTune = tuning.fineTune;
+    return sample;
+}
 
 // A harmonic component of a looped wave: `cycles` whole periods per loop.
 struct Partial {
@@ -27,30 +38,19 @@ XmSample loopedSample(std::size_t frames, int fundamentalCycles,
     for (std::size_t i = 0; i < frames; ++i) {
         double value = 0.0;
         for (const Partial& partial : partials)
-            value +=
-                partial.level * std::sin(twoPi * partial.cycles * static_cast<double>(i) / frames);
+            value += partial.level *
+                     std::sin(synth::twoPi * partial.cycles * static_cast<double>(i) / frames);
         wave[i] = static_cast<float>(value);
     }
-    synth::scaleToPeak(wave, samplePeak);
-    XmSample sample;
-    sample.frames = synth::toPcm16(wave);
+    XmSample sample = tunedSample(
+        std::move(wave), synth::sampleRate * static_cast<double>(fundamentalCycles) / frames);
     sample.loopLength = frames;
-    const XmTuning tuning = tuningFor(
-        synth::sampleRate * static_cast<double>(fundamentalCycles) / frames, synth::sampleRate);
-    sample.relativeNote = tuning.relativeNote;
-    sample.fineTune = tuning.fineTune;
     return sample;
 }
 
-// A drum played once at its recorded speed when written as C-4.
+// A drum, played once at its recorded speed when written as middle C.
 XmSample oneShot(synth::Signal sound) {
-    synth::scaleToPeak(sound, samplePeak);
-    XmSample sample;
-    sample.frames = synth::toPcm16(sound);
-    const XmTuning tuning = tuningFor(synth::noteHz(60), synth::sampleRate);
-    sample.relativeNote = tuning.relativeNote;
-    sample.fineTune = tuning.fineTune;
-    return sample;
+    return tunedSample(std::move(sound), synth::noteHz(60));
 }
 
 XmInstrument named(const char* name, XmSample sample, XmEnvelope volume, int fadeout) {

@@ -51,11 +51,9 @@ struct XmPattern {
     XmPattern(int rowCount, int channelCount)
         : rows(rowCount), channels(channelCount),
           cells(static_cast<std::size_t>(rowCount * channelCount)) {}
+    // Checked: a score that runs past its pattern stops the generator instead of corrupting it.
     XmCell& at(int row, int channel) {
-        return cells[static_cast<std::size_t>(row * channels + channel)];
-    }
-    const XmCell& at(int row, int channel) const {
-        return cells[static_cast<std::size_t>(row * channels + channel)];
+        return cells.at(static_cast<std::size_t>(row * channels + channel));
     }
 };
 

@@ -75,80 +75,37 @@ Chord half(Chord chord) {
 }
 
 // Theme, its answer, a bridge that climbs away, and a return that hangs on the dominant so the
-// loop lands home on the theme's first chord.
+// loop lands home on the theme's first chord. Melodies are MIDI notes and lengths in eighths,
+// one bar to a line.
 std::vector<Section> sections() {
+    // clang-format off
     return {
         {{C, Am, F, G},
-         {{67, 2},
-          {72, 2},
-          {76, 2},
-          {74, 1},
-          {72, 1},
-          {74, 3},
-          {72, 1},
-          {69, 4},
-          {69, 2},
-          {72, 2},
-          {77, 2},
-          {76, 1},
-          {74, 1},
-          {74, 3},
-          {76, 1},
-          {74, 2},
-          {71, 2}},
-         false,
-         false},
+         {{67, 2}, {72, 2}, {76, 2}, {74, 1}, {72, 1},
+          {74, 3}, {72, 1}, {69, 4},
+          {69, 2}, {72, 2}, {77, 2}, {76, 1}, {74, 1},
+          {74, 3}, {76, 1}, {74, 2}, {71, 2}},
+         false, false},
         {{C, Am, half(F), half(G), C},
-         {{67, 2},
-          {72, 2},
-          {76, 2},
-          {79, 2},
-          {81, 3},
-          {79, 1},
-          {76, 4},
-          {77, 2},
-          {76, 2},
-          {74, 2},
-          {71, 2},
-          {72, 6},
-          {rest, 2}},
-         true,
-         false},
+         {{67, 2}, {72, 2}, {76, 2}, {79, 2},
+          {81, 3}, {79, 1}, {76, 4},
+          {77, 2}, {76, 2}, {74, 2}, {71, 2},
+          {72, 6}, {rest, 2}},
+         true, false},
         {{F, G, Em, Am},
-         {{81, 2},
-          {79, 2},
-          {77, 2},
-          {76, 2},
-          {74, 2},
-          {76, 2},
-          {79, 4},
-          {79, 3},
-          {76, 1},
-          {71, 2},
-          {76, 2},
-          {72, 3},
-          {71, 1},
-          {69, 4}},
-         true,
-         false},
+         {{81, 2}, {79, 2}, {77, 2}, {76, 2},
+          {74, 2}, {76, 2}, {79, 4},
+          {79, 3}, {76, 1}, {71, 2}, {76, 2},
+          {72, 3}, {71, 1}, {69, 4}},
+         true, false},
         {{F, G, C, G},
-         {{65, 2},
-          {69, 2},
-          {72, 2},
-          {77, 2},
-          {76, 3},
-          {74, 1},
-          {71, 4},
-          {72, 2},
-          {76, 2},
-          {79, 2},
-          {84, 2},
-          {83, 2},
-          {81, 2},
-          {79, 4}},
-         true,
-         true},
+         {{65, 2}, {69, 2}, {72, 2}, {77, 2},
+          {74, 3}, {72, 1}, {71, 4},
+          {72, 2}, {76, 2}, {79, 2}, {84, 2},
+          {83, 2}, {81, 2}, {79, 4}},
+         true, true},
     };
+    // clang-format on
 }
 
 XmCell noteCell(int midi, int instrument, int volume) {
@@ -159,16 +116,17 @@ XmCell noteCell(int midi, int instrument, int volume) {
     return cell;
 }
 
-// The melody, released at each rest.
-void writeMelody(XmPattern& pattern, const std::vector<Note>& melody) {
-    int row = 0;
-    for (const Note& note : melody) {
+// A line of notes on one channel from `row` on, released at each rest; returns the row after it.
+int writeLine(XmPattern& pattern, int channel, int instrument, int volume,
+              const std::vector<Note>& notes, int row) {
+    for (const Note& note : notes) {
         if (note.midi == rest)
-            pattern.at(row, leadChannel).note = xmKeyOff;
+            pattern.at(row, channel).note = xmKeyOff;
         else
-            pattern.at(row, leadChannel) = noteCell(note.midi, leadInstrument, leadVolume);
+            pattern.at(row, channel) = noteCell(note.midi, instrument, volume);
         row += note.eighths * rowsPerEighth;
     }
+    return row;
 }
 
 // Each pad voice sounds its chord note, struck again only when the note changes so that held
@@ -194,39 +152,32 @@ int bassRoot(const Chord& chord) {
     return root - transpose;
 }
 
-// Root, fifth and octave in a steady figure; the first section keeps to long roots.
-void writeBass(XmPattern& pattern, const std::vector<Chord>& chords, bool busy) {
-    int row = 0;
-    for (const Chord& chord : chords) {
-        const int root = bassRoot(chord);
-        // Every chord of the tune is a major or minor triad: the fifth is seven semitones up.
-        const Note bar[] = {{root, 3}, {root, 1}, {root + 7, 2}, {root + 12, 2}};
-        const Note calm[] = {{root, 6}, {root + 7, 2}};
-        const Note halfBar[] = {{root, 2}, {root + 7, 2}};
-        int at = row;
-        auto play = [&](const Note* notes, int count) {
-            for (int i = 0; i < count; ++i) {
-                pattern.at(at, bassChannel) = noteCell(notes[i].midi, bassInstrument, bassVolume);
-                at += notes[i].eighths * rowsPerEighth;
-            }
-        };
-        if (chord.eighths == 4)
-            play(halfBar, 2);
-        else if (busy)
-            play(bar, 4);
-        else
-            play(calm, 2);
-        row += chord.eighths * rowsPerEighth;
-    }
+// Root, fifth and octave in a steady figure; the first section keeps to long roots. Every chord
+// of the tune is a major or minor triad, so the fifth is seven semitones up.
+std::vector<Note> bassFigure(const Chord& chord, bool busy) {
+    const int root = bassRoot(chord);
+    if (chord.eighths == 4)
+        return {{root, 2}, {root + 7, 2}};
+    if (busy)
+        return {{root, 3}, {root, 1}, {root + 7, 2}, {root + 12, 2}};
+    return {{root, 6}, {root + 7, 2}};
 }
 
-// Eighth-note arpeggios an octave or two above the pad: up through the chord and back.
+void writeBass(XmPattern& pattern, const std::vector<Chord>& chords, bool busy) {
+    int row = 0;
+    for (const Chord& chord : chords)
+        row = writeLine(pattern, bassChannel, bassInstrument, bassVolume, bassFigure(chord, busy),
+                        row);
+}
+
+// Eighth-note arpeggios two and three octaves above the pad, clear of the melody: up through
+// the chord and back.
 void writeBell(XmPattern& pattern, const std::vector<Chord>& chords) {
     int row = 0;
     for (const Chord& chord : chords) {
-        const int figure[] = {chord.notes[0] + 12, chord.notes[1] + 12, chord.notes[2] + 12,
-                              chord.notes[0] + 24, chord.notes[2] + 12, chord.notes[1] + 12,
-                              chord.notes[2] + 12, chord.notes[1] + 12};
+        const auto& n = chord.notes;
+        const int figure[] = {n[0] + 24, n[1] + 24, n[2] + 24, n[0] + 36,
+                              n[2] + 24, n[1] + 24, n[2] + 24, n[1] + 24};
         for (int i = 0; i < chord.eighths; ++i)
             pattern.at(row + i * rowsPerEighth, bellChannel) =
                 noteCell(figure[i], bellInstrument, bellVolume);
@@ -266,7 +217,7 @@ void writeDrums(XmPattern& pattern, const Section& section) {
 
 XmPattern writeSection(const Section& section, std::array<int, 3>& padSounding) {
     XmPattern pattern(rowsPerPattern, channelCount);
-    writeMelody(pattern, section.melody);
+    writeLine(pattern, leadChannel, leadInstrument, leadVolume, section.melody, 0);
     writePad(pattern, section.chords, padSounding);
     writeBass(pattern, section.chords, section.fullAccompaniment);
     if (section.fullAccompaniment)
