@@ -29,11 +29,18 @@ constexpr Rgb minusFace{80, 150, 246};
 
 // Tile colours 1..7 by kind 0..6: straight, left, right, hook left, hook right, skip left,
 // skip right.
+// The cursor highlight adds (+20, -20, -65) modulo 256 to every board pixel with a channel above
+// 50; these colours keep red at 231 or less and blue at 65 or more (or stay dark), so the
+// highlight warms them instead of wrapping them round into another colour.
 constexpr Rgb tileColours[] = {
-    {96, 168, 232}, {240, 138, 48}, {152, 106, 228}, {236, 204, 64},
+    {96, 168, 232}, {228, 136, 72}, {152, 106, 228}, {226, 198, 80},
     {88, 192, 96},  {226, 78, 92},  {56, 196, 190},
 };
+constexpr Rgb tileLight{226, 224, 210};
+constexpr Rgb tileShadow{40, 22, 92};
 constexpr Rgb deadStone{82, 80, 88};
-constexpr Rgb holeFloor{30, 34, 58};
+constexpr Rgb deadShadow{46, 44, 50};
+constexpr Rgb deadGlow{164, 52, 76};
+constexpr Rgb holeFloor{28, 32, 76};
 
 } // namespace art::palette

@@ -28,10 +28,10 @@ void drawLedgeShine(Raster& tile, const std::vector<Rect>& parts, Rgb shine) {
 
 // The common body of every tile: a bevelled square of `face`, lit a little from the top.
 void drawTileBody(Raster& tile, Rgb face) {
-    shapes::verticalGradient(tile, {0, 0, tileSize, tileSize}, mix(face, palette::cream, 0.18),
-                             scaled(face, 0.9));
-    const Rgb light = mix(face, palette::cream, 0.55);
-    const Rgb dark = scaled(face, 0.55);
+    shapes::verticalGradient(tile, {0, 0, tileSize, tileSize}, mix(face, palette::tileLight, 0.18),
+                             mix(face, palette::tileShadow, 0.1));
+    const Rgb light = mix(face, palette::tileLight, 0.55);
+    const Rgb dark = mix(face, palette::tileShadow, 0.45);
     for (int i = 0; i < 2; ++i) {
         tile.fillRect({i, i, tileSize - 2 * i, 1}, light);
         tile.fillRect({i, i, 1, tileSize - 2 * i}, light);
@@ -92,11 +92,11 @@ void drawExitArrow(Raster& tile, int kind, Rgb colour) {
 }
 
 void drawChannel(Raster& tile, int kind, Rgb face) {
-    const Rgb deep{44, 18, 52};
+    const Rgb deep = palette::tileShadow;
     // Every ball that comes in from the side leaves down the lane under the shelves: a shallow
     // groove, the same in every tile.
     drawGroove(tile, maskOf({{23, 43, 17, tileSize - 43}}), mix(face, deep, 0.3),
-               mix(face, deep, 0.45), mix(face, palette::cream, 0.2));
+               mix(face, deep, 0.45), mix(face, palette::tileLight, 0.2));
     // The path of a ball that falls in from above: a deep groove.
     drawGroove(tile, maskOf(geometry::ballPath(kind)), mix(face, deep, 0.6), mix(face, deep, 0.78),
                mix(face, deep, 0.35));
@@ -114,14 +114,14 @@ void drawCrack(Raster& tile, std::initializer_list<Point2> points, Rgb colour) {
 
 void drawHole(Raster& grid, int left, int top) {
     const Rect cell{left, top, tileSize, tileSize};
-    shapes::bevel(grid, cell, 2, scaled(palette::holeFloor, 0.7), palette::holeFloor,
+    shapes::bevel(grid, cell, 2, mix(palette::holeFloor, palette::night, 0.6), palette::holeFloor,
                   mix(palette::holeFloor, palette::indigoPale, 0.5));
     // Rings sinking towards the middle: a ball that comes near the centre drops in.
     const double cx = left + tileSize / 2.0;
     const double cy = top + tileSize / 2.0;
     for (int ring = 0; ring < 5; ++ring) {
         const double outer = 26.0 - ring * 5.0;
-        shapes::disc(grid, cx, cy, outer, scaled(palette::holeFloor, 0.92 - ring * 0.12));
+        shapes::disc(grid, cx, cy, outer, mix(palette::holeFloor, {10, 12, 66}, 0.2 + ring * 0.2));
     }
     shapes::disc(grid, cx, cy, 4.0, open({12, 12, 24}));
     std::vector<Rect> parts = geometry::sharedParts();
@@ -142,7 +142,7 @@ Raster drawTile(int kind) {
     std::vector<Rect> parts = geometry::sharedParts();
     for (const Rect& part : geometry::kindParts(kind))
         parts.push_back(part);
-    drawLedgeShine(tile, parts, mix(face, palette::cream, 0.35));
+    drawLedgeShine(tile, parts, mix(face, palette::tileLight, 0.35));
     drawBlackParts(tile, parts);
     return tile;
 }
@@ -151,15 +151,15 @@ Raster drawDeadTile() {
     const Rgb stone = palette::deadStone;
     Raster tile(tileSize, tileSize);
     shapes::bevel(tile, {0, 0, tileSize, tileSize}, 2, scaled(stone, 1.35), stone,
-                  scaled(stone, 0.6));
+                  palette::deadShadow);
     const Rgb crack = open({22, 20, 26});
     drawCrack(tile, {{4, 6}, {14, 14}, {20, 12}, {29, 24}, {27, 33}, {38, 44}, {47, 55}}, crack);
     drawCrack(tile, {{55, 8}, {44, 15}, {41, 24}, {29, 24}}, crack);
     drawCrack(tile, {{27, 33}, {16, 38}, {10, 52}}, crack);
     drawCrack(tile, {{38, 44}, {52, 38}}, crack);
     // A dim red warning glow in the middle: a ball that comes near dies here.
-    shapes::ring(tile, 29.5, 29.5, 6.0, 8.0, open({120, 40, 44}));
-    shapes::disc(tile, 29.5, 29.5, 3.0, open({150, 50, 52}));
+    shapes::ring(tile, 29.5, 29.5, 6.0, 8.0, palette::deadGlow);
+    shapes::disc(tile, 29.5, 29.5, 3.0, scaled(palette::deadGlow, 1.15));
     drawLedgeShine(tile, geometry::sharedParts(), scaled(stone, 1.3));
     drawBlackParts(tile, geometry::sharedParts());
     return tile;

@@ -1,0 +1,158 @@
+// What a player waits for: whole frames of the real game, headless, and the end of a round.
+// A frame must fit well inside the 33 ms frame gate (the aim is a tenth of it for the worst
+// frame), and the round end, which rebuilds the board and reloads every ball's pictures, within
+// one gate. Each benchmark also reports its time as "gate_share_%", a percentage of the gate.
+#include "BenchWorld.h"
+
+#include "game/Game.h"
+#include "game/TimedEffects.h"
+#include "platform/Clock.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t frameGateMs = 33;
+// The rounds must not end while frames are being timed: a round end is measured on its own.
+constexpr std::int32_t unreachableTarget = 1 << 30;
+
+// The time per iteration as a percentage of the frame gate: iterations / seconds, scaled and
+// inverted by the library.
+void reportGateShare(benchmark::State& state) {
+    state.counters["gate_share_%"] =
+        benchmark::Counter(frameGateMs / 1000.0 / 100.0,
+                           benchmark::Counter::kIsIterationInvariantRate |
+                               benchmark::Counter::kInvert);
+}
+
+// The world for one run of a benchmark, or null with the run marked as failed.
+std::unique_ptr<BenchWorld> openWorld(benchmark::State& state) {
+    try {
+        return std::make_unique<BenchWorld>(VESK_RUN_DIR);
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+        return nullptr;
+    }
+}
+
+// Leaves the title screen the way a player does: Return on the highlighted new-game button.
+void startGame() {
+    BenchWorld::pressKey(SDLK_RETURN);
+}
+
+void nextFrame() {
+    platform::advanceTicks(frameGateMs);
+    game().composeFrame();
+}
+
+// A fresh game: every column with its waiting ball, a second one queued in four columns, and
+// the two balls of columns 2 and 5 let go.
+void arrangePlay() {
+    Game& g = game();
+    g.newGame();
+    for (std::int32_t column : {1, 2, 3, 5})
+        g.rack.addBall(column);
+    for (std::int32_t column : {1, 4}) {
+        g.rack.selectedColumn = column;
+        g.rack.releaseSelected();
+    }
+    g.rack.selectedColumn = 0;
+}
+
+// Every record of the rack holds a live ball: in each column three wait in the rack and twelve
+// fall over the board, 27 pixels apart. The board has no holes or dead tiles, which would take
+// the balls away before they are timed.
+void arrangeCrowd() {
+    BallRack& rack = game().rack;
+    game().board.generate(0, 0);
+    for (int column = 0; column < BallRack::columnCount; ++column) {
+        for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
+            Ball& ball = rack.ball(column, record);
+            const bool waiting = record < 3;
+            ball.alive = true;
+            ball.released = !waiting;
+            ball.direction = 2;
+            ball.setPosition(43 + 59 * column, waiting ? 71 - 17 * record : 92 + 27 * (record - 3));
+        }
+    }
+}
+
+// Times one frame per iteration. Every `framesPerScene` frames the scene is set up again and
+// given `warmFrames` frames to get under way, untimed, so the figures describe the scene and
+// not whatever it has decayed into.
+template <typename Arrange>
+void timeFrames(benchmark::State& state, int framesPerScene, int warmFrames, Arrange arrange) {
+    const auto world = openWorld(state);
+    if (world == nullptr)
+        return;
+    startGame();
+    int framesLeft = 0;
+    for (auto _ : state) {
+        if (framesLeft == 0) {
+            state.PauseTiming();
+            arrange();
+            game().target = unreachableTarget;
+            for (int frame = 0; frame < warmFrames; ++frame)
+                nextFrame();
+            framesLeft = framesPerScene;
+            state.ResumeTiming();
+        }
+        nextFrame();
+        --framesLeft;
+    }
+    reportGateShare(state);
+}
+
+// A game in play: the board, six waiting balls and four falling across it.
+void BM_FrameInPlay(benchmark::State& state) {
+    timeFrames(state, 120, 120, arrangePlay);
+}
+
+// The most balls the rack can hold, 72 of them moving, each reading the collision canvas and
+// checking every other ball for a collision.
+void BM_FrameNinetyBalls(benchmark::State& state) {
+    timeFrames(state, 30, 0, [] {
+        arrangePlay();
+        arrangeCrowd();
+    });
+}
+
+// The frames after a round end: the whole canvas tinted on top of a game in play.
+void BM_FrameRipple(benchmark::State& state) {
+    timeFrames(state, 120, 60, [] {
+        arrangePlay();
+        timedEffects().rippleState = 2;
+        timedEffects().rippleEndTick = platform::ticks() + 1000u * 1000u * 1000u;
+    });
+}
+
+// A round completed: score, bonus, a new board, the rack rebuilt with its 90 new balls (720
+// pictures), the larger target, sound and the ripple request.
+void BM_RoundEnd(benchmark::State& state) {
+    const auto world = openWorld(state);
+    if (world == nullptr)
+        return;
+    startGame();
+    for (auto _ : state) {
+        // A new game now and then keeps the score and the target far from overflowing.
+        if (game().roundNumber % 100 == 0) {
+            state.PauseTiming();
+            arrangePlay();
+            state.ResumeTiming();
+        }
+        game().setProgress(game().target);
+    }
+    reportGateShare(state);
+}
+
+BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameNinetyBalls)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameRipple)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RoundEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,128 @@
+#pragma once
+
+// Drives a headless world the way the main loop does: SDL events pushed onto the queue, the
+// manual clock stepped, and one pass of the loop at a time. Shared by the end-to-end, soak and
+// playability tests.
+
+#include "WorldFixture.h"
+
+#include "balls/BallRack.h"
+#include "board/TileBoard.h"
+#include "platform/Clock.h"
+#include "random/SeedPool.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace driver {
+
+constexpr std::uint32_t frameMs = 33;
+constexpr int ballSize = 17;
+constexpr int boardColumns = 6;
+// A fixed date, so a reseed from the wall clock gives the same numbers on every run.
+constexpr std::time_t fixedWallSeconds = 1262304000;
+
+// Where the balls of a column fall through the rack and where a tile's lane lets them through.
+inline int laneX(int column) { return 43 + TileBoard::cellPitch * column; }
+inline int cellLeft(int column) { return 20 + TileBoard::cellPitch * column; }
+inline int rowTop(int row) { return 88 + TileBoard::cellPitch * row; }
+
+// The seed pool lives for the whole process; a test that runs the main loop starts it afresh
+// and pins the wall clock, so that the reseeding repeats exactly from run to run.
+inline void startMainLoop() {
+    seedPool() = SeedPool{};
+    platform::setWallSeconds(fixedWallSeconds);
+    frameTimer.setRate(30);
+}
+
+// One pass of the main loop after `ms` of play; with the gate open it composes one frame.
+inline void pass(std::uint32_t ms = frameMs) {
+    platform::advanceTicks(ms);
+    runPass();
+}
+
+inline void pushKey(SDLKey key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+inline void tapKey(SDLKey key) {
+    pushKey(key, true);
+    pushKey(key, false);
+}
+
+// The pointer moves at once; its motion event waits in the queue for the next pass.
+inline void movePointer(int x, int y) {
+    SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y));
+}
+
+inline void pushButton(Uint8 button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+inline void fillBoard(std::int32_t kind) {
+    for (int i = 0; i < TileBoard::cellCount; ++i)
+        game().board.tileAt(i).setKind(kind);
+}
+
+inline void setTile(int row, int column, std::int32_t kind) {
+    game().board.tileAt(row * boardColumns + column).setKind(kind);
+}
+
+// The funnel below the board sends a ball leaving it at this x or less to the left exit.
+constexpr int lastLeftExitX = 188;
+
+inline bool overLeftExitSide(int column) { return laneX(column) <= lastLeftExitX; }
+
+// Lays a path from a rack column to an exit: a staircase of left (or right) tiles moves the ball
+// one column per row until it is over that exit's side of the funnel, and below it tiles that
+// let it straight on carry it down. `landingKind()` gives the tile beside each step, where the
+// ball drops in sideways; `straightOnKind()` the tiles of the way down. Other cells keep their
+// kinds.
+template <typename LandingKind, typename StraightOnKind>
+void layRoute(int column, bool toLeftExit, LandingKind landingKind,
+              StraightOnKind straightOnKind) {
+    const int step = toLeftExit ? -1 : 1;
+    int row = 0;
+    for (; overLeftExitSide(column) != toLeftExit; ++row, column += step) {
+        setTile(row, column, toLeftExit ? 1 : 2);
+        setTile(row, column + step, landingKind());
+    }
+    for (; row < boardColumns; ++row)
+        setTile(row, column, straightOnKind());
+}
+
+// Gives every record of the rack the given polarity, so no two balls annihilate.
+inline void makeAllBalls(bool minus) {
+    BallRack& rack = game().rack;
+    for (int column = 0; column < BallRack::columnCount; ++column)
+        for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
+            Ball& ball = rack.ball(column, record);
+            ball.image = minus ? 0 : 4;
+            ball.minus = minus;
+        }
+}
+
+// Where a ball's life ended, judged by the exit zones on the top-left corner it had when its
+// last step began (a ball that dies still takes that step).
+enum class Ending { leftExit, rightExit, elsewhere };
+
+inline Ending endingAt(Point corner) {
+    if (corner.y > 462 && corner.x < 80)
+        return Ending::leftExit;
+    if (corner.y > 462 && corner.x > 330)
+        return Ending::rightExit;
+    return Ending::elsewhere;
+}
+
+} // namespace driver

@@ -1,0 +1,335 @@
+// Playability: the generated pictures steered by the real ball code. Each tile kind must send a
+// ball where its picture promises, every column must be able to reach either exit, and no board
+// of colour tiles may hold a ball forever.
+//
+// Most cases compose one real frame and then step the balls against the rack's snapshot of it:
+// while balls of one polarity cross a board without holes, nothing changes the picture beneath
+// them, so every frame's snapshot would be the same. SameTrackAsFullFrames holds that shortcut
+// to the whole frame loop.
+
+#include "GameDriver.h"
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using driver::cellLeft;
+using driver::Ending;
+using driver::laneX;
+using driver::lastLeftExitX;
+using driver::rowTop;
+
+constexpr int stepLimit = 2000;
+constexpr int rackSlotY = 71;
+constexpr int boardBottom = 88 + 6 * TileBoard::cellPitch;
+
+enum Kind : std::int32_t { straight, left, right, hookLeft, hookRight, skipLeft, skipRight };
+
+// The path of one ball: its corner after every step, and how its life ended.
+struct Track {
+    std::vector<Point> corners;
+    bool ended = false;
+    Ending ending = Ending::elsewhere;
+
+    // The x at which the ball's top first reaches `y`, or -1.
+    int xWhereTopReaches(int y) const {
+        for (const Point& p : corners)
+            if (p.y == y)
+                return p.x;
+        return -1;
+    }
+    // Steps between the ball's top reaching y0 and reaching y1, or -1.
+    int stepsBetween(int y0, int y1) const {
+        int first = -1;
+        for (int i = 0; i < static_cast<int>(corners.size()); ++i) {
+            if (first < 0 && corners[i].y == y0)
+                first = i;
+            if (first >= 0 && corners[i].y == y1)
+                return i - first;
+        }
+        return -1;
+    }
+};
+
+std::string boardText() {
+    std::ostringstream text;
+    for (int i = 0; i < TileBoard::cellCount; ++i) {
+        const std::int32_t kind = game().board.tileAt(i).kind;
+        text << (kind == HOLE ? "H" : std::to_string(kind)) << (i % 6 == 5 ? " / " : " ");
+    }
+    return text.str();
+}
+
+std::string describe(const Track& track) {
+    std::ostringstream text;
+    const Point last = track.corners.back();
+    text << (track.ended ? "ended" : "still moving") << " at (" << last.x << ", " << last.y
+         << "), cell " << game().board.indexAt(last.x, last.y) << "; board " << boardText();
+    return text.str();
+}
+
+class PlayabilityTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The title screen's first button: a game with the menu closed.
+        overlay().activate();
+        ASSERT_FALSE(overlay().isOpen());
+        // No new balls, and no round end that would rebuild the records being followed.
+        timedEffects().nextSpawnTick = UINT32_MAX;
+        game().target = 1 << 30;
+        warpPointer(390, 550);
+    }
+
+    static void clearRack() {
+        for (int column = 0; column < BallRack::columnCount; ++column)
+            for (int record = 0; record < BallRack::recordsPerColumn; ++record)
+                game().rack.ball(column, record).alive = false;
+    }
+
+    // A real frame: the board is drawn and the rack takes its snapshot of it.
+    static void composeOneFrame() {
+        platform::advanceTicks(driver::frameMs);
+        game().composeFrame();
+    }
+
+    // A fresh plus ball falling from the bottom slot of `column`.
+    static Ball& launch(int column) {
+        Ball& ball = game().rack.ball(column, 0);
+        ball.alive = true;
+        ball.image = 4;
+        ball.minus = false;
+        ball.direction = 2;
+        ball.lastMoveTick = 0;
+        ball.setPosition(laneX(column), rackSlotY);
+        ball.setReleased(true);
+        return ball;
+    }
+
+    // Steps every record against the last snapshot, as the rack's loop does, until the
+    // followed balls have all ended or the step limit is reached.
+    static std::vector<Track> follow(const std::vector<Ball*>& balls) {
+        std::vector<Track> tracks(balls.size());
+        for (std::size_t i = 0; i < balls.size(); ++i)
+            tracks[i].corners.push_back(balls[i]->position());
+        for (int step = 0; step < stepLimit && !allEnded(tracks); ++step) {
+            platform::advanceTicks(driver::frameMs);
+            for (int column = 0; column < BallRack::columnCount; ++column)
+                for (int record = 0; record < BallRack::recordsPerColumn; ++record)
+                    game().rack.ball(column, record).draw();
+            note(balls, tracks);
+        }
+        return tracks;
+    }
+
+    // Whole frames, one composeFrame each, recording the same way.
+    static std::vector<Track> followWithFullFrames(const std::vector<Ball*>& balls) {
+        std::vector<Track> tracks(balls.size());
+        for (std::size_t i = 0; i < balls.size(); ++i)
+            tracks[i].corners.push_back(balls[i]->position());
+        for (int step = 0; step < stepLimit && !allEnded(tracks); ++step) {
+            composeOneFrame();
+            note(balls, tracks);
+        }
+        return tracks;
+    }
+
+    static Track followOne(Ball& ball) { return follow({&ball}).front(); }
+
+  private:
+    static bool allEnded(const std::vector<Track>& tracks) {
+        for (const Track& track : tracks)
+            if (!track.ended)
+                return false;
+        return true;
+    }
+
+    static void note(const std::vector<Ball*>& balls, std::vector<Track>& tracks) {
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            Track& track = tracks[i];
+            if (track.ended)
+                continue;
+            // The exit test is made on the corner the ball had when its step began.
+            const Point before = track.corners.back();
+            track.corners.push_back(balls[i]->position());
+            if (!balls[i]->alive) {
+                track.ended = true;
+                track.ending = driver::endingAt(before);
+            }
+        }
+    }
+};
+
+// Where a ball falling into a tile of `kind` in `column` from above leaves the tile's row, and
+// how many steps it spends in the row (0: not checked, the ball leaves into a margin).
+struct Expected {
+    int x;
+    int steps;
+};
+
+Expected expectedRowExit(std::int32_t kind, int column) {
+    switch (kind) {
+    case left:
+        return column > 0 ? Expected{laneX(column - 1), 118} : Expected{3, 0};
+    case right:
+        return column < 5 ? Expected{laneX(column + 1), 118} : Expected{cellLeft(6), 0};
+    case hookLeft:
+        return {laneX(column), 105};
+    case hookRight:
+        return {laneX(column), 97};
+    case skipLeft:
+        return {cellLeft(column), 82};
+    case skipRight:
+        return {cellLeft(column) + 42, 78};
+    default:
+        return {laneX(column), 59};
+    }
+}
+
+TEST_F(PlayabilityTest, EachTileKindSendsABallWhereItsPictureShows) {
+    for (std::int32_t kind = straight; kind <= skipRight; ++kind)
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 6; ++column) {
+                SCOPED_TRACE("kind " + std::to_string(kind) + " at row " + std::to_string(row) +
+                             ", column " + std::to_string(column));
+                driver::fillBoard(straight);
+                driver::setTile(row, column, kind);
+                // The cursor's highlight lies on the tile being tested, as it does in play.
+                game().board.cursor = row * 6 + column;
+                clearRack();
+                composeOneFrame();
+                const Track track = followOne(launch(column));
+
+                const Expected expected = expectedRowExit(kind, column);
+                const int exitX = track.xWhereTopReaches(rowTop(row + 1));
+                EXPECT_EQ(exitX, expected.x) << describe(track);
+                if (expected.steps > 0) {
+                    EXPECT_EQ(track.stepsBetween(rowTop(row), rowTop(row + 1)), expected.steps);
+                }
+                // Below the row only straight tiles and the funnel: the side of the ridge
+                // where the ball leaves the board decides its exit.
+                ASSERT_TRUE(track.ended) << describe(track);
+                const int leavingX = track.xWhereTopReaches(boardBottom);
+                EXPECT_EQ(track.ending,
+                          leavingX <= lastLeftExitX ? Ending::leftExit : Ending::rightExit)
+                    << describe(track);
+                if (kind == left && column == 0) {
+                    EXPECT_EQ(track.ending, Ending::leftExit);
+                }
+                if (kind == right && column == 5) {
+                    EXPECT_EQ(track.ending, Ending::rightExit);
+                }
+            }
+}
+
+// A board of colour tiles that takes the ball of `column` to the chosen exit. The cells where
+// the ball drops in beside a staircase tile hold any tile but the two skips; the way down any
+// tile that lets a ball straight on; every other cell any colour.
+void buildRoute(int column, bool toLeftExit, std::mt19937& random) {
+    std::uniform_int_distribution<std::int32_t> anyColour(straight, skipRight);
+    std::uniform_int_distribution<std::int32_t> landing(straight, hookRight);
+    std::uniform_int_distribution<int> pick(0, 2);
+    const std::int32_t straightOn[] = {straight, hookLeft, hookRight};
+    for (int i = 0; i < TileBoard::cellCount; ++i)
+        game().board.tileAt(i).setKind(anyColour(random));
+    driver::layRoute(
+        column, toLeftExit, [&] { return landing(random); },
+        [&] { return straightOn[pick(random)]; });
+}
+
+TEST_F(PlayabilityTest, EveryColumnCanReachEitherExit) {
+    std::mt19937 random(20240611);
+    for (int column = 0; column < 6; ++column)
+        for (bool toLeftExit : {true, false}) {
+            SCOPED_TRACE("column " + std::to_string(column) +
+                         (toLeftExit ? " to the left exit" : " to the right exit"));
+            buildRoute(column, toLeftExit, random);
+            game().rack.resetAll();
+            driver::makeAllBalls(false);
+            composeOneFrame();
+            // The player's release: the selected column's waiting ball falls.
+            game().rack.selectedColumn = column;
+            game().rack.releaseSelected();
+            const Track track = followOne(game().rack.ball(column, 0));
+            ASSERT_TRUE(track.ended) << describe(track);
+            EXPECT_EQ(track.ending, toLeftExit ? Ending::leftExit : Ending::rightExit)
+                << describe(track);
+        }
+}
+
+void fillRandomly(std::mt19937& random) {
+    std::uniform_int_distribution<std::int32_t> anyColour(0, 6);
+    for (int i = 0; i < TileBoard::cellCount; ++i)
+        game().board.tileAt(i).setKind(anyColour(random));
+}
+
+// Every third board also gets a few holes and dead tiles, as played boards do: a ball may then
+// end near one of them, but it must still end.
+TEST_F(PlayabilityTest, NoBoardHoldsABallForever) {
+    constexpr int boards = 300;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::int32_t> anyCell(0, 35);
+    std::uniform_int_distribution<int> gapCount(1, 6);
+    int stuck = 0;
+    for (int board = 0; board < boards; ++board) {
+        fillRandomly(random);
+        const bool withGaps = board % 3 == 2;
+        for (int gap = withGaps ? gapCount(random) : 0; gap > 0; --gap)
+            game().board.tileAt(anyCell(random)).setKind(gap % 2 == 0 ? HOLE : DEAD);
+        game().board.cursor = anyCell(random);
+        clearRack();
+        composeOneFrame();
+        std::vector<Ball*> balls;
+        for (int column = 0; column < 6; ++column)
+            balls.push_back(&launch(column));
+        const std::vector<Track> tracks = follow(balls);
+        for (int column = 0; column < 6; ++column) {
+            const Track& track = tracks[column];
+            if (track.ended && (withGaps || track.ending != Ending::elsewhere))
+                continue;
+            ++stuck;
+            ADD_FAILURE() << "board " << board << ", ball of column " << column << " "
+                          << describe(track);
+        }
+    }
+    EXPECT_EQ(stuck, 0);
+}
+
+// The shortcut of the cases above against the game's own frames: the same board, the same
+// six balls, every corner along the way equal.
+TEST_F(PlayabilityTest, SameTrackAsFullFrames) {
+    std::mt19937 random(99);
+    fillRandomly(random);
+    game().board.cursor = 14;
+    clearRack();
+    composeOneFrame();
+    std::vector<Ball*> balls;
+    for (int column = 0; column < 6; ++column)
+        balls.push_back(&launch(column));
+    const std::uint32_t start = platform::ticks();
+    const std::vector<Track> shortcut = follow(balls);
+
+    clearRack();
+    platform::setTicks(start);
+    for (int column = 0; column < 6; ++column)
+        launch(column);
+    const std::vector<Track> full = followWithFullFrames(balls);
+    for (int column = 0; column < 6; ++column) {
+        SCOPED_TRACE("ball of column " + std::to_string(column));
+        ASSERT_TRUE(full[column].ended);
+        EXPECT_EQ(full[column].ending, shortcut[column].ending);
+        ASSERT_EQ(full[column].corners.size(), shortcut[column].corners.size());
+        for (std::size_t i = 0; i < full[column].corners.size(); ++i) {
+            ASSERT_EQ(full[column].corners[i].x, shortcut[column].corners[i].x) << "step " << i;
+            ASSERT_EQ(full[column].corners[i].y, shortcut[column].corners[i].y) << "step " << i;
+        }
+    }
+}
+
+} // namespace
