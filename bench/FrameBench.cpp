@@ -1,7 +1,9 @@
 // What a player waits for: whole frames of the real game, headless, and the end of a round.
 // A frame must fit well inside the 33 ms frame gate (the aim is a tenth of it for the worst
 // frame), and the round end, which rebuilds the board and reloads every ball's pictures, within
-// one gate. Each benchmark also reports its time as "gate_share_%", a percentage of the gate.
+// one gate. Each benchmark also reports "gate_share_%": its processor time per iteration as a
+// percentage of the gate. Processor time, because on a busy machine the real time also counts
+// whatever else runs, and the game's own cost is what these figures are for.
 #include "BenchWorld.h"
 
 #include "game/Game.h"
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <ctime>
 #include <exception>
 #include <memory>
 
@@ -21,14 +24,31 @@ constexpr std::uint32_t frameGateMs = 33;
 // The rounds must not end while frames are being timed: a round end is measured on its own.
 constexpr std::int32_t unreachableTarget = 1 << 30;
 
-// The time per iteration as a percentage of the frame gate: iterations / seconds, scaled and
-// inverted by the library.
-void reportGateShare(benchmark::State& state) {
-    state.counters["gate_share_%"] =
-        benchmark::Counter(frameGateMs / 1000.0 / 100.0,
-                           benchmark::Counter::kIsIterationInvariantRate |
-                               benchmark::Counter::kInvert);
+// Processor time of the whole process, in seconds, as the library's own CPU column counts it.
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// Adds up the processor time of the timed steps and reports it per iteration as a share of
+// the frame gate. Untimed set-up between the steps stays out of it.
+class GateShare {
+  public:
+    template <typename Step> void time(Step step) {
+        const double start = processorSeconds();
+        step();
+        seconds_ += processorSeconds() - start;
+    }
+
+    void report(benchmark::State& state) const {
+        state.counters["gate_share_%"] = benchmark::Counter(
+            seconds_ / (frameGateMs / 1000.0) * 100.0, benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    double seconds_ = 0;
+};
 
 // The world for one run of a benchmark, or null with the run marked as failed.
 std::unique_ptr<BenchWorld> openWorld(benchmark::State& state) {
@@ -92,6 +112,7 @@ void timeFrames(benchmark::State& state, int framesPerScene, int warmFrames, Arr
         return;
     startGame();
     int framesLeft = 0;
+    GateShare share;
     for (auto _ : state) {
         if (framesLeft == 0) {
             state.PauseTiming();
@@ -102,10 +123,10 @@ void timeFrames(benchmark::State& state, int framesPerScene, int warmFrames, Arr
             framesLeft = framesPerScene;
             state.ResumeTiming();
         }
-        nextFrame();
+        share.time(nextFrame);
         --framesLeft;
     }
-    reportGateShare(state);
+    share.report(state);
 }
 
 // A game in play: the board, six waiting balls and four falling across it.
@@ -138,6 +159,7 @@ void BM_RoundEnd(benchmark::State& state) {
     if (world == nullptr)
         return;
     startGame();
+    GateShare share;
     for (auto _ : state) {
         // A new game now and then keeps the score and the target far from overflowing.
         if (game().roundNumber % 100 == 0) {
@@ -145,14 +167,14 @@ void BM_RoundEnd(benchmark::State& state) {
             arrangePlay();
             state.ResumeTiming();
         }
-        game().setProgress(game().target);
+        share.time([] { game().setProgress(game().target); });
     }
-    reportGateShare(state);
+    share.report(state);
 }
 
-BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_FrameNinetyBalls)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_FrameRipple)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RoundEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameNinetyBalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameRipple)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundEnd)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -84,22 +84,34 @@ constexpr int lastLeftExitX = 188;
 
 inline bool overLeftExitSide(int column) { return laneX(column) <= lastLeftExitX; }
 
-// Lays a path from a rack column to an exit: a staircase of left (or right) tiles moves the ball
-// one column per row until it is over that exit's side of the funnel, and below it tiles that
-// let it straight on carry it down. `landingKind()` gives the tile beside each step, where the
-// ball drops in sideways; `straightOnKind()` the tiles of the way down. Other cells keep their
-// kinds.
-template <typename LandingKind, typename StraightOnKind>
-void layRoute(int column, bool toLeftExit, LandingKind landingKind,
-              StraightOnKind straightOnKind) {
-    const int step = toLeftExit ? -1 : 1;
-    int row = 0;
-    for (; overLeftExitSide(column) != toLeftExit; ++row, column += step) {
-        setTile(row, column, toLeftExit ? 1 : 2);
-        setTile(row, column + step, landingKind());
+enum Side { anySide, leftSide, rightSide };
+
+// A board of straight tiles on which the ball of every column reaches the exit the column asks
+// for (at most three columns may ask for each exit; the others' balls go wherever). A left tile
+// beside a right tile swaps the balls of two neighbouring columns, their paths crossing; six
+// rows of such swaps, taken in turns on odd and even pairs, sort any order of six columns, so
+// every ball ends over its exit's side of the funnel.
+inline void laySortingBoard(const Side (&asks)[boardColumns]) {
+    Side lanes[boardColumns];
+    int leftToGive = 3;
+    for (int c = 0; c < boardColumns; ++c)
+        if (asks[c] == leftSide)
+            --leftToGive;
+    // A column without a wish takes whichever side is left over.
+    for (int c = 0; c < boardColumns; ++c) {
+        lanes[c] = asks[c];
+        if (lanes[c] == anySide)
+            lanes[c] = leftToGive-- > 0 ? leftSide : rightSide;
     }
-    for (; row < boardColumns; ++row)
-        setTile(row, column, straightOnKind());
+    fillBoard(0);
+    for (int row = 0; row < boardColumns; ++row)
+        for (int c = row % 2; c + 1 < boardColumns; c += 2)
+            if (lanes[c] == rightSide && lanes[c + 1] == leftSide) {
+                setTile(row, c, 2);
+                setTile(row, c + 1, 1);
+                lanes[c] = leftSide;
+                lanes[c + 1] = rightSide;
+            }
 }
 
 // Gives every record of the rack the given polarity, so no two balls annihilate.

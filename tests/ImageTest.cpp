@@ -69,6 +69,17 @@ TEST_F(ImageTest, LaterLoadsComeFromMemoryUnderEitherSpelling) {
     EXPECT_EQ(loadImage("pics\\ball.bmp"), nullptr);
 }
 
+TEST_F(ImageTest, KeptFilesBelongToTheFolderTheyWereReadIn) {
+    writePicture("pics/ball.bmp", 3);
+    std::filesystem::create_directories("other/pics");
+    writePicture("other/pics/ball.bmp", 4);
+    EXPECT_EQ(shadeOf(loadImage("pics\\ball.bmp")), 3);
+    std::filesystem::current_path("other");
+    const int shadeThere = shadeOf(loadImage("pics\\ball.bmp"));
+    std::filesystem::current_path("..");
+    EXPECT_EQ(shadeThere, 4);
+}
+
 TEST_F(ImageTest, FilesThatFailAreTriedAgainNextTime) {
     EXPECT_EQ(loadImage("pics\\late.bmp"), nullptr);
     writePicture("pics/late.bmp", 9);

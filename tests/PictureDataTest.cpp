@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -103,6 +104,23 @@ void expectBlackExactly(SDL_Surface* surface, const Box& area, Expected shouldBe
         }
     }
     EXPECT_EQ(wrong, 0) << what;
+}
+
+// Every colour of the named pictures but the designed black and the key green.
+std::set<Rgb> coloursOf(std::initializer_list<const char*> names) {
+    std::set<Rgb> colours;
+    for (const char* name : names) {
+        Surface picture = loadPicture(name);
+        EXPECT_NE(picture, nullptr) << name;
+        for (int y = 0; picture && y < picture->h; ++y) {
+            for (int x = 0; x < picture->w; ++x) {
+                const Rgb c = colourAt(picture.get(), x, y);
+                if (!isBlack(c) && !isKey(c))
+                    colours.insert(c);
+            }
+        }
+    }
+    return colours;
 }
 
 int funnelTop(int x) {
@@ -336,21 +354,11 @@ TEST(PictureData, NoColourUnderTheBallsIsSolidByAccident) {
     Surface canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0));
     ASSERT_NE(canvas, nullptr);
     SDL_PixelFormat* format = canvas->format;
-    std::set<Rgb> colours;
-    for (const char* name :
-         {"sprites/back.bmp", "sprites/backdrop.bmp", "sprites/grid.bmp", "sprites/grido.bmp",
-          "sprites/squares/1.bmp", "sprites/squares/2.bmp", "sprites/squares/3.bmp",
-          "sprites/squares/4.bmp", "sprites/squares/5.bmp", "sprites/squares/6.bmp",
-          "sprites/squares/7.bmp", "sprites/squares/dead.bmp"}) {
-        Surface picture = loadPicture(name);
-        ASSERT_NE(picture, nullptr) << name;
-        for (int y = 0; y < picture->h; ++y)
-            for (int x = 0; x < picture->w; ++x)
-                colours.insert(colourAt(picture.get(), x, y));
-    }
-    for (const Rgb& c : colours) {
-        if (isBlack(c) || isKey(c))
-            continue;
+    for (const Rgb& c : coloursOf(
+             {"sprites/back.bmp", "sprites/backdrop.bmp", "sprites/grid.bmp", "sprites/grido.bmp",
+              "sprites/squares/1.bmp", "sprites/squares/2.bmp", "sprites/squares/3.bmp",
+              "sprites/squares/4.bmp", "sprites/squares/5.bmp", "sprites/squares/6.bmp",
+              "sprites/squares/7.bmp", "sprites/squares/dead.bmp"})) {
         const Uint32 onCanvas = SDL_MapRGB(format, c.r, c.g, c.b);
         EXPECT_NE(onCanvas, 0u) << "(" << c.r << ", " << c.g << ", " << c.b << ") reads black";
         Uint8 r, g, b;
@@ -361,6 +369,51 @@ TEST(PictureData, NoColourUnderTheBallsIsSolidByAccident) {
             SDL_MapRGB(format, (r + 20) & 255, (g - 20) & 255, (b - 65) & 255);
         EXPECT_NE(highlighted, 0u) << "(" << c.r << ", " << c.g << ", " << c.b
                                    << ") reads black under the cursor highlight";
+    }
+}
+
+// The game's tints add offsets modulo 256 to every channel of pixels brighter than 50: the
+// cursor highlight on the board, the selected bonus in the tray, the hovered menu button. A
+// channel that wraps round turns a colour into a glaring other one (a neon ring in a hole, a
+// blue tile where a yellow one was) instead of the warm shift every other pixel gets.
+TEST(PictureData, TintsWarmThePicturesUnderThemWithoutWrappingAChannel) {
+    struct Tinted {
+        std::initializer_list<const char*> names;
+        int dr, dg, db;
+    };
+    const Tinted tinted[] = {
+        {{"sprites/grid.bmp", "sprites/squares/1.bmp", "sprites/squares/2.bmp",
+          "sprites/squares/3.bmp", "sprites/squares/4.bmp", "sprites/squares/5.bmp",
+          "sprites/squares/6.bmp", "sprites/squares/7.bmp", "sprites/squares/dead.bmp"},
+         20,
+         -20,
+         -65},
+        {{"sprites/bonuses/1.bmp", "sprites/bonuses/2.bmp", "sprites/bonuses/3.bmp",
+          "sprites/bonuses/4.bmp", "sprites/bonuses/5.bmp", "sprites/bonuses/6.bmp",
+          "sprites/bonuses/7.bmp"},
+         20,
+         -20,
+         -65},
+        {{"sprites/menu1.bmp", "sprites/settings.bmp", "sprites/settings/face1.bmp",
+          "sprites/settings/face2.bmp", "sprites/settings/face3.bmp", "sprites/settings/face4.bmp",
+          "sprites/settings/face5.bmp", "sprites/settings/face6.bmp",
+          "sprites/settings/soundon.bmp", "sprites/settings/soundoff.bmp"},
+         25,
+         -10,
+         -45},
+    };
+    Surface canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0));
+    ASSERT_NE(canvas, nullptr);
+    for (const Tinted& group : tinted) {
+        for (const Rgb& c : coloursOf(group.names)) {
+            Uint8 r, g, b;
+            SDL_GetRGB(SDL_MapRGB(canvas->format, c.r, c.g, c.b), canvas->format, &r, &g, &b);
+            if (r <= 50 && g <= 50 && b <= 50)
+                continue;
+            EXPECT_TRUE(r + group.dr <= 255 && g + group.dg >= 0 && b + group.db >= 0)
+                << "(" << c.r << ", " << c.g << ", " << c.b << ") in " << *group.names.begin()
+                << "... wraps under the tint";
+        }
     }
 }
 

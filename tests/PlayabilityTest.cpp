@@ -228,9 +228,10 @@ TEST_F(PlayabilityTest, EachTileKindSendsABallWhereItsPictureShows) {
             }
 }
 
-// A board of colour tiles that takes the ball of `column` to the chosen exit. The cells where
-// the ball drops in beside a staircase tile hold any tile but the two skips; the way down any
-// tile that lets a ball straight on; every other cell any colour.
+// A board of colour tiles that takes the ball of `column` to the chosen exit: a staircase of
+// left (or right) tiles moves it one column per row until it is over that exit's side of the
+// funnel, then tiles that let it straight on carry it down. Beside each step, where the ball
+// drops in sideways, any tile but the two skips; every other cell any colour.
 void buildRoute(int column, bool toLeftExit, std::mt19937& random) {
     std::uniform_int_distribution<std::int32_t> anyColour(straight, skipRight);
     std::uniform_int_distribution<std::int32_t> landing(straight, hookRight);
@@ -238,9 +239,14 @@ void buildRoute(int column, bool toLeftExit, std::mt19937& random) {
     const std::int32_t straightOn[] = {straight, hookLeft, hookRight};
     for (int i = 0; i < TileBoard::cellCount; ++i)
         game().board.tileAt(i).setKind(anyColour(random));
-    driver::layRoute(
-        column, toLeftExit, [&] { return landing(random); },
-        [&] { return straightOn[pick(random)]; });
+    const int step = toLeftExit ? -1 : 1;
+    int row = 0;
+    for (; driver::overLeftExitSide(column) != toLeftExit; ++row, column += step) {
+        driver::setTile(row, column, toLeftExit ? left : right);
+        driver::setTile(row, column + step, landing(random));
+    }
+    for (; row < 6; ++row)
+        driver::setTile(row, column, straightOn[pick(random)]);
 }
 
 TEST_F(PlayabilityTest, EveryColumnCanReachEitherExit) {
@@ -261,6 +267,32 @@ TEST_F(PlayabilityTest, EveryColumnCanReachEitherExit) {
             EXPECT_EQ(track.ending, toLeftExit ? Ending::leftExit : Ending::rightExit)
                 << describe(track);
         }
+}
+
+// Every way of sending three columns to the left exit and three to the right, on boards where
+// left and right tiles side by side swap the balls of their columns.
+TEST_F(PlayabilityTest, CrossingPathsTakeEveryColumnToTheExitItAsksFor) {
+    for (int leftMask = 0; leftMask < 64; ++leftMask) {
+        if (__builtin_popcount(leftMask) != 3)
+            continue;
+        driver::Side asks[6];
+        for (int column = 0; column < 6; ++column)
+            asks[column] = (leftMask >> column & 1) ? driver::leftSide : driver::rightSide;
+        driver::laySortingBoard(asks);
+        SCOPED_TRACE("board " + boardText());
+        clearRack();
+        composeOneFrame();
+        std::vector<Ball*> balls;
+        for (int column = 0; column < 6; ++column)
+            balls.push_back(&launch(column));
+        const std::vector<Track> tracks = follow(balls);
+        for (int column = 0; column < 6; ++column) {
+            ASSERT_TRUE(tracks[column].ended) << describe(tracks[column]);
+            EXPECT_EQ(tracks[column].ending,
+                      asks[column] == driver::leftSide ? Ending::leftExit : Ending::rightExit)
+                << "ball of column " << column;
+        }
+    }
 }
 
 void fillRandomly(std::mt19937& random) {

@@ -23,7 +23,8 @@ constexpr std::int32_t markerLeft = 24;
 constexpr std::int32_t bottomSlot = 71;
 constexpr std::int32_t ballHeight = 17;
 // Room for five waiting balls.
-constexpr std::int32_t stackHeight = 85;
+constexpr std::int32_t maxWaiting = 5;
+constexpr std::int32_t stackHeight = maxWaiting * ballHeight;
 // A ball with its top above this line is still in the rack.
 constexpr std::int32_t rackBottom = 88;
 constexpr std::int32_t selectionBarHeight = 4;
@@ -80,7 +81,7 @@ BallRack::BallRack() {
     buildColumns();
     // The first five records wait in their slots until the first new game rebuilds the rack.
     for (int column = 0; column < columnCount; ++column)
-        for (int record = 0; record < 5; ++record)
+        for (int record = 0; record < maxWaiting; ++record)
             ball(column, record).setPosition(columnX(column), slotY(record));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -9,11 +10,20 @@ namespace {
 
 using FileBytes = std::vector<Uint8>;
 
-// Every picture file read so far, by its mapped path. The board and the balls each load their
-// own copies of the same few pictures, hundreds of times over a game.
+// Every picture file read so far, by its full mapped path. The board and the balls each load
+// their own copies of the same few pictures, hundreds of times over a game.
 std::map<std::string, FileBytes>& cachedFiles() {
     static std::map<std::string, FileBytes> files;
     return files;
+}
+
+// Full rather than relative, so that a folder holding other files under the same names (each
+// test's own working folder) never gets the pictures of another.
+std::string cacheKey(const std::string& path) {
+    const std::filesystem::path mapped = platform::mapPath(path);
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(mapped, failed);
+    return failed ? mapped.string() : full.lexically_normal().string();
 }
 
 std::string& firstRequiredFailure() {
@@ -41,9 +51,9 @@ SDL_Surface* decodeBmp(const FileBytes& bytes) {
 } // namespace
 
 SDL_Surface* loadImage(const std::string& path) {
-    const std::string mapped = platform::mapPath(path);
+    const std::string key = cacheKey(path);
     auto& files = cachedFiles();
-    const auto cached = files.find(mapped);
+    const auto cached = files.find(key);
     if (cached != files.end())
         return decodeBmp(cached->second);
     FileBytes bytes;
@@ -53,7 +63,7 @@ SDL_Surface* loadImage(const std::string& path) {
     // Only a picture that decodes is kept: a broken or half-written file is read again next
     // time, in case it has been put right.
     if (image != nullptr)
-        files.emplace(mapped, std::move(bytes));
+        files.emplace(key, std::move(bytes));
     return image;
 }
 

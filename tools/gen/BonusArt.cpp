@@ -130,6 +130,7 @@ Raster drawBonus(int kind) {
         break;
     }
     font::drawCentredText(picture, size / 2, 43, labels[kind - 1], palette::brassLight, 1);
+    keepClearOfTintWraps(picture);
     return picture;
 }
 

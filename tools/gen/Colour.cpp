@@ -55,4 +55,25 @@ Rgb scaled(Rgb colour, double factor) {
                  clampChannel(colour.b * factor)});
 }
 
+void keepClearOfTintWraps(Raster& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const Rgb colour = picture.at(x, y);
+            const int brightest = std::max({colour.r, colour.g, colour.b});
+            if (colour == keyGreen || brightest <= 50)
+                continue;
+            if (brightest <= 72) {
+                // Dim enough to pass for dark: darken it the rest of the way.
+                picture.set(x, y, scaled(colour, 50.0 / brightest));
+                continue;
+            }
+            // 222 reads back as 222 from the canvas; 65 and 20 read back at least as high.
+            picture.set(
+                x, y,
+                open({std::min<std::uint8_t>(colour.r, 222), std::max<std::uint8_t>(colour.g, 20),
+                      std::max<std::uint8_t>(colour.b, 65)}));
+        }
+    }
+}
+
 } // namespace art

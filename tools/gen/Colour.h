@@ -20,4 +20,10 @@ Rgb mix(Rgb a, Rgb b, double t);
 // Every channel multiplied by `factor` (darker below 1, lighter above), made open.
 Rgb scaled(Rgb colour, double factor);
 
+// Makes every pixel of `picture` (but the key) safe from the wrap of the game's tints: dark
+// pixels are left dark (all channels at 50 or less, which the tints skip), bright ones keep
+// red at 222 or less, green at 20 or more and blue at 65 or more, as the 16-bit canvas reads
+// them. For pictures drawn under the hover, selection and cursor tints.
+void keepClearOfTintWraps(Raster& picture);
+
 } // namespace art

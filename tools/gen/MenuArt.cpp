@@ -80,8 +80,8 @@ constexpr int iconCentreY = buttonY + 22;
 Rgb faceColour(int level) {
     // From a calm green through amber to a fierce red.
     const Rgb calm{120, 214, 120};
-    const Rgb middle{246, 200, 70};
-    const Rgb fierce{232, 64, 56};
+    const Rgb middle{222, 196, 70};
+    const Rgb fierce{222, 60, 70};
     return level < 3 ? mix(calm, middle, level / 3.0) : mix(middle, fierce, (level - 2) / 3.0);
 }
 
@@ -124,6 +124,7 @@ Raster drawMenuBar() {
     drawLabel(bar, 2, "VESK", palette::brassLight);
     drawLabel(bar, 3, "ABOUT", palette::cream);
     drawLabel(bar, 4, "QUIT", palette::cream);
+    keepClearOfTintWraps(bar);
     return bar;
 }
 
@@ -136,6 +137,7 @@ Raster drawSettings() {
         panel.fillRect({iconCentreX(i) - 6, buttonY + 26, 12, 3}, palette::indigoLight);
     drawBackIcon(panel, iconCentreX(4), iconCentreY);
     drawLabel(panel, 4, "BACK", palette::cream);
+    keepClearOfTintWraps(panel);
     return panel;
 }
 
@@ -150,6 +152,7 @@ Raster drawCredits() {
     drawButton(panel, 4, true);
     drawBackIcon(panel, iconCentreX(4), iconCentreY);
     drawLabel(panel, 4, "BACK", palette::cream);
+    keepClearOfTintWraps(panel);
     return panel;
 }
 
@@ -165,6 +168,7 @@ Raster drawFace(int level) {
     drawMouth(face, level, ink);
     static const char* names[] = {"CALM", "EASY", "FAIR", "HARD", "WILD", "FIERCE"};
     font::drawCentredText(face, 28, 45, names[level], palette::cream, 1);
+    keepClearOfTintWraps(face);
     return face;
 }
 
@@ -183,6 +187,7 @@ Raster drawSoundSwitch(bool on) {
         shapes::line(picture, {43, 16}, {33, 28}, 3, palette::ember);
     }
     font::drawCentredText(picture, 28, 45, on ? "SOUND" : "MUTED", palette::cream, 1);
+    keepClearOfTintWraps(picture);
     return picture;
 }
 

@@ -4,6 +4,10 @@
 
 // The game's colours: brass fittings on deep indigo, seven bright tile colours, cream lettering.
 // None of them is black or the key green; Colour.h keeps computed shades open for the balls.
+// The game tints what lies under the cursor, a hovered button and a selected bonus by adding
+// offsets modulo 256 to every channel of pixels brighter than 50; the bright colours here keep
+// red at 222 or less, green at 20 or more and blue at 65 or more, so those tints warm them
+// instead of wrapping a channel round into a glaring other colour.
 namespace art::palette {
 
 constexpr Rgb night{14, 16, 34};
@@ -14,17 +18,17 @@ constexpr Rgb outline{10, 10, 18};
 
 // The score and progress bars tint their tracks by (-120, -21, +130): this brass turns sky blue.
 constexpr Rgb brass{220, 210, 118};
-constexpr Rgb brassLight{250, 240, 170};
-constexpr Rgb brassDark{160, 128, 62};
-constexpr Rgb bronze{104, 72, 36};
+constexpr Rgb brassLight{222, 214, 160};
+constexpr Rgb brassDark{160, 128, 66};
+constexpr Rgb bronze{112, 78, 66};
 
-constexpr Rgb cream{250, 242, 214};
-constexpr Rgb gold{255, 206, 72};
-constexpr Rgb ember{236, 96, 60};
+constexpr Rgb cream{222, 218, 198};
+constexpr Rgb gold{222, 190, 70};
+constexpr Rgb ember{222, 84, 70};
 constexpr Rgb mint{110, 224, 150};
 
 // Plus balls belong in the left exit, minus balls in the right one.
-constexpr Rgb plusFace{246, 170, 52};
+constexpr Rgb plusFace{222, 150, 66};
 constexpr Rgb minusFace{80, 150, 246};
 
 // Tile colours 1..7 by kind 0..6: straight, left, right, hook left, hook right, skip left,

@@ -121,7 +121,7 @@ void drawHole(Raster& grid, int left, int top) {
     const double cy = top + tileSize / 2.0;
     for (int ring = 0; ring < 5; ++ring) {
         const double outer = 26.0 - ring * 5.0;
-        shapes::disc(grid, cx, cy, outer, mix(palette::holeFloor, {10, 12, 66}, 0.2 + ring * 0.2));
+        shapes::disc(grid, cx, cy, outer, mix(palette::holeFloor, {10, 24, 66}, 0.2 + ring * 0.2));
     }
     shapes::disc(grid, cx, cy, 4.0, open({12, 12, 24}));
     std::vector<Rect> parts = geometry::sharedParts();

@@ -10,6 +10,8 @@
 #include "Raster.h"
 
 #include "game/Game.h"
+#include "game/TimedEffects.h"
+#include "gfx/Pixels.h"
 #include "platform/Clock.h"
 
 #include <SDL.h>
@@ -32,9 +34,52 @@ void frames(int count) {
     }
 }
 
+int liveBallsOnBoard() {
+    int count = 0;
+    for (int column = 0; column < BallRack::columnCount; ++column)
+        for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
+            const Ball& ball = game().rack.ball(column, record);
+            if (ball.alive && ball.released && ball.y >= 88 && ball.y < 440)
+                ++count;
+        }
+    return count;
+}
+
+int queuedBalls() {
+    int count = 0;
+    for (int column = 1; column <= BallRack::columnCount; ++column)
+        count += game().rack.queuedCount(column);
+    return count;
+}
+
+// Selects rack column `column` (0..5) with the arrow keys and lets its bottom ball go with a
+// short press of Return.
+void releaseColumn(int column) {
+    while (game().rack.selectedColumn > column)
+        BenchWorld::pressKey(SDLK_LEFT);
+    while (game().rack.selectedColumn < column)
+        BenchWorld::pressKey(SDLK_RIGHT);
+    BenchWorld::pressKey(SDLK_RETURN);
+}
+
 void stageMoment() {
     BenchWorld::pressKey(SDLK_RETURN);
-    frames(10);
+    frames(30);
+    for (int round = 0; round < 2; ++round) {
+        game().setProgress(game().target);
+        frames(60);
+    }
+    BenchWorld::pressKey(SDLK_r);
+    int frame = 0;
+    for (int step = 0; frame < 2400; ++step) {
+        frames(150);
+        frame += 150;
+        releaseColumn((step * 5) % 6);
+        std::fprintf(stderr, "frame %d round %d progress %d score %d board %d queued %d\n", frame,
+                 game().roundNumber, game().progress, game().score, liveBallsOnBoard(), queuedBalls());
+    }
+    BenchWorld::movePointer(250, 300);
+    frames(60);
 }
 
 art::Raster canvasPicture(SDL_Surface* canvas) {
@@ -65,7 +110,8 @@ int main(int argc, char** argv) {
     }
     // The world works in a temporary folder of its own, so the paths are fixed first.
     const std::filesystem::path output = std::filesystem::absolute(argv[1]);
-    const std::filesystem::path runDir = std::filesystem::absolute(argc == 3 ? argv[2] : VESK_RUN_DIR);
+    const std::filesystem::path runDir =
+        std::filesystem::absolute(argc == 3 ? argv[2] : VESK_RUN_DIR);
     std::vector<std::uint8_t> png;
     try {
         BenchWorld world(runDir);
