@@ -138,8 +138,6 @@ class SoakTest : public WorldTest {
         std::uniform_int_distribution<int> kind(0, 99);
         std::uniform_int_distribution<int> key(0, keyCount - 1);
         std::uniform_int_distribution<int> button(1, 5);
-        std::uniform_int_distribution<int> px(0, canvasWidth - 1);
-        std::uniform_int_distribution<int> py(0, canvasHeight - 1);
         for (int n = eventCount(random); n > 0; --n) {
             const int k = kind(random);
             if (k < 45) {
@@ -159,10 +157,11 @@ class SoakTest : public WorldTest {
         }
     }
 
-    // Mostly whole frames, sometimes a stall of up to two seconds, so balls keep coming.
+    // Whole frames and stalls of up to four seconds in turn, so that new balls keep coming
+    // and columns fill up.
     std::uint32_t randomStep() {
-        std::uniform_int_distribution<int> stall(0, 4);
-        std::uniform_int_distribution<std::uint32_t> length(34, 2000);
+        std::uniform_int_distribution<int> stall(0, 1);
+        std::uniform_int_distribution<std::uint32_t> length(34, 4000);
         return stall(random) == 0 ? length(random) : driver::frameMs;
     }
 
@@ -177,6 +176,8 @@ class SoakTest : public WorldTest {
     }
 
     std::mt19937 random{20240611};
+    std::uniform_int_distribution<int> px{0, canvasWidth - 1};
+    std::uniform_int_distribution<int> py{0, canvasHeight - 1};
 };
 
 TEST_F(SoakTest, RandomPlayKeepsEveryInvariant) {
@@ -185,15 +186,26 @@ TEST_F(SoakTest, RandomPlayKeepsEveryInvariant) {
     int gameOvers = 0;
     int roundsCompleted = 0;
     int screenPasses = 0;
+    int menuPasses = 0;
+    int playPasses = 0;
+    int givingUpAfter = 0;
+    std::uniform_int_distribution<int> playLength(100, 1500);
     bool wasOver = false;
     bool wasPlaying = false;
     for (int n = 0; n < passes; ++n) {
         const MenuOverlay& menu = overlay();
-        // A screen that only the first button leaves is left after a while of random input.
+        // A screen that only the first button leaves is left after a while of random input,
+        // the in-game menu is closed again, and after a while of play the player gives up
+        // and only moves the pointer, so that every game goes on to its end.
         const bool onScreen = menu.isOpen() && (menu.titleMode || menu.gameOverMode);
         screenPasses = onScreen ? screenPasses + 1 : 0;
+        menuPasses = menu.isOpen() && !onScreen ? menuPasses + 1 : 0;
         if (screenPasses > 60)
             leaveTheScreen();
+        else if (menuPasses > 30)
+            driver::tapKey(SDLK_ESCAPE);
+        else if (++playPasses > givingUpAfter)
+            driver::movePointer(px(random), py(random));
         else
             queueRandomInput();
         const std::int32_t round = game().roundNumber;
@@ -203,7 +215,11 @@ TEST_F(SoakTest, RandomPlayKeepsEveryInvariant) {
         SCOPED_TRACE("pass " + std::to_string(n));
         ASSERT_NO_FATAL_FAILURE(checkInvariants());
         const bool playing = !menu.titleMode && !menu.gameOverMode;
-        gamesStarted += playing && !wasPlaying;
+        if (playing && !wasPlaying) {
+            ++gamesStarted;
+            playPasses = 0;
+            givingUpAfter = playLength(random);
+        }
         wasPlaying = playing;
         gameOvers += menu.gameOverMode && !wasOver;
         wasOver = menu.gameOverMode;

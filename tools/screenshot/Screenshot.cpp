@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -52,34 +53,81 @@ int queuedBalls() {
     return count;
 }
 
-// Selects rack column `column` (0..5) with the arrow keys and lets its bottom ball go with a
-// short press of Return.
+// Routes a key going down or up, as the main loop hands it over.
+void key(Uint8 type, SDLKey sym) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = sym;
+    routeEvent(event);
+}
+
+// How many frames Return must be held in `column` (0..5) for its lowest waiting ball to pass
+// the rack's bottom line, where letting go no longer halts it: one frame per pixel.
+int holdFrames(int column) {
+    int lowest = -1;
+    for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
+        const Ball& ball = game().rack.ball(column, record);
+        if (ball.alive && ball.y < 88)
+            lowest = std::max(lowest, ball.y);
+    }
+    return lowest < 0 ? 0 : 71 - lowest;
+}
+
+// Selects rack column `column` (0..5) with the arrow keys and holds Return just long enough to
+// let one ball go, as a player does.
 void releaseColumn(int column) {
     while (game().rack.selectedColumn > column)
         BenchWorld::pressKey(SDLK_LEFT);
     while (game().rack.selectedColumn < column)
         BenchWorld::pressKey(SDLK_RIGHT);
-    BenchWorld::pressKey(SDLK_RETURN);
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    frames(holdFrames(column));
+    key(SDL_KEYUP, SDLK_RETURN);
 }
 
-void stageMoment() {
-    BenchWorld::pressKey(SDLK_RETURN);
-    frames(30);
-    for (int round = 0; round < 2; ++round) {
+// Three rounds won and a good part of the fourth: what many balls in the right exits would
+// have added up to. Each round end is followed by frames enough for its ripple to fade.
+void earnScore() {
+    for (int round = 0; round < 3; ++round) {
         game().setProgress(game().target);
         frames(60);
     }
-    BenchWorld::pressKey(SDLK_r);
-    int frame = 0;
-    for (int step = 0; frame < 2400; ++step) {
-        frames(150);
-        frame += 150;
-        releaseColumn((step * 5) % 6);
-        std::fprintf(stderr, "frame %d round %d progress %d score %d board %d queued %d\n", frame,
-                 game().roundNumber, game().progress, game().score, liveBallsOnBoard(), queuedBalls());
+    game().setProgress(45);
+}
+
+// Enough going on for a picture: balls falling across the board, more waiting in the rack,
+// and no ripple or focus frame over it all.
+bool lively() {
+    return liveBallsOnBoard() >= 5 && queuedBalls() >= 6 && timedEffects().rippleState == 0 &&
+           timedEffects().flashState == 0;
+}
+
+// Lets a ball go every 25 frames, cycling through the columns, with new balls queued as fast
+// as they leave, until the moment is lively (or a long while has passed anyway).
+void playUntilLively() {
+    for (int step = 0; step < 200; ++step) {
+        const int column = step * 5 % BallRack::columnCount;
+        if (queuedBalls() < 9)
+            game().rack.addBall(column + 1);
+        releaseColumn(column);
+        for (int frame = 0; frame < 25; ++frame) {
+            frames(1);
+            if (lively())
+                return;
+        }
     }
+}
+
+void stageMoment() {
     BenchWorld::movePointer(250, 300);
-    frames(60);
+    BenchWorld::pressKey(SDLK_RETURN);
+    frames(30);
+    earnScore();
+    // The rack takes the keys from here on.
+    BenchWorld::pressKey(SDLK_r);
+    playUntilLively();
+    std::fprintf(stderr, "round %d progress %d score %d board %d queued %d\n",
+                 game().roundNumber, game().progress, game().score, liveBallsOnBoard(), queuedBalls());
 }
 
 art::Raster canvasPicture(SDL_Surface* canvas) {
