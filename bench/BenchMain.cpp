@@ -1,5 +1,6 @@
-// The benchmark program. SDL runs on its dummy drivers (no window, no sound device) and is
-// initialised as the game initialises it, then every registered benchmark runs.
+// The benchmark program. SDL runs on its dummy drivers (no window, no sound device) with its
+// video part initialised, as the surfaces of the game need, then every registered benchmark
+// runs.
 //
 // A benchmark can have its time shown as a multiple of another's: it sets its label to
 // "<title> vs <other benchmark's name>", and after the run "<title> ratio: X" is printed, X

@@ -303,8 +303,9 @@ TEST_F(BallTest, OppositeBallsWithinNinePixelsAnnihilateAndKillTheTile) {
         Ball& other = place(4, 0, 220 + c.dx, c.callerY + c.dy, c.otherMinus ? 2 : 6);
         Ball& caller = place(1, 0, 220, c.callerY, 7);
         const int cell = board().indexAt(220, c.callerY);
-        if (c.callerY == 240)
+        if (c.callerY == 240) {
             ASSERT_EQ(cell, 15);
+        }
         step(caller);
         EXPECT_EQ(caller.alive, !c.hits);
         EXPECT_EQ(other.alive, !c.hits);

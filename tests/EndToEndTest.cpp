@@ -137,8 +137,10 @@ class EndToEndTest : public WorldTest {
     }
 
     // Holds the release (Return with the rack focused, or the left button over the column)
-    // until the column's lowest waiting ball has passed its slot, then lets go: exactly that
-    // ball goes on falling.
+    // until the column's lowest waiting ball is one step from the bottom slot, then lets go:
+    // the frame before the release is routed takes it to the slot, past the halting line, and
+    // exactly that ball goes on falling. (A new ball can sit a pixel above it, queued on a
+    // count that included it; that one stays.)
     void releaseOne(int column, bool withMouse) {
         const int record = lowestWaiting(column);
         ASSERT_GE(record, 0);
@@ -150,7 +152,7 @@ class EndToEndTest : public WorldTest {
             driver::pushKey(SDLK_RETURN, true);
         }
         pass();
-        for (int hold = 0; hold < 40 && game().rack.ball(column, record).y < 71; ++hold)
+        for (int hold = 0; hold < 40 && game().rack.ball(column, record).y < 70; ++hold)
             pass();
         if (withMouse)
             driver::pushButton(SDL_BUTTON_LEFT, false);

@@ -29,16 +29,19 @@ inline int cellLeft(int column) { return 20 + TileBoard::cellPitch * column; }
 inline int rowTop(int row) { return 88 + TileBoard::cellPitch * row; }
 
 // The seed pool lives for the whole process; a test that runs the main loop starts it afresh
-// and pins the wall clock, so that the reseeding repeats exactly from run to run.
+// and sets the wall clock, so that the reseeding repeats exactly from run to run.
 inline void startMainLoop() {
     seedPool() = SeedPool{};
     platform::setWallSeconds(fixedWallSeconds);
     frameTimer.setRate(30);
 }
 
-// One pass of the main loop after `ms` of play; with the gate open it composes one frame.
+// One pass of the main loop after `ms` of play; with the gate open it composes one frame. The
+// wall clock keeps step with the ticks, as it does in play: a reseed from it in a later second
+// gives other numbers.
 inline void pass(std::uint32_t ms = frameMs) {
     platform::advanceTicks(ms);
+    platform::setWallSeconds(fixedWallSeconds + platform::ticks() / 1000);
     runPass();
 }
 

@@ -98,7 +98,7 @@ TEST_F(ImageTest, RequiredPicturesRememberTheFirstFailure) {
 
     EXPECT_EQ(loadRequiredImage("pics\\gone.bmp"), nullptr);
     const std::string failure = requiredImageFailure();
-    const std::string prefix = "Couldn't load pics\\gone.bmp: ";
+    const std::string prefix = "Couldn't load pics/gone.bmp: ";
     ASSERT_EQ(failure.substr(0, prefix.size()), prefix);
     EXPECT_GT(failure.size(), prefix.size()); // SDL's reason follows
 
@@ -109,7 +109,7 @@ TEST_F(ImageTest, RequiredPicturesRememberTheFirstFailure) {
     clearRequiredImageFailure();
     EXPECT_EQ(requiredImageFailure(), "");
     EXPECT_EQ(loadRequiredImage("pics\\also-gone.bmp"), nullptr);
-    EXPECT_EQ(requiredImageFailure().substr(0, 30), "Couldn't load pics\\also-gone.b");
+    EXPECT_EQ(requiredImageFailure().substr(0, 30), "Couldn't load pics/also-gone.b");
 }
 
 } // namespace

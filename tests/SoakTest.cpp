@@ -208,6 +208,10 @@ TEST_F(SoakTest, RandomPlayKeepsEveryInvariant) {
             driver::movePointer(px(random), py(random));
         else
             queueRandomInput();
+        // Now and then the round stands one point from its end, as it does for a player who
+        // scores, so that rounds are completed amid all the other goings-on.
+        if (playPasses % 50 == 0 && !menu.titleMode && !menu.gameOverMode)
+            game().progress = game().target - 1;
         const std::int32_t round = game().roundNumber;
         driver::pass(randomStep());
         quitRequested = 0;
