@@ -9,6 +9,7 @@
 #include "app/InputRouting.h"
 #include "app/Shell.h"
 #include "app/World.h"
+#include "game/Game.h"
 #include "game/TimedEffects.h"
 #include "gfx/Image.h"
 #include "platform/Clock.h"
@@ -16,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,20 +42,33 @@ class BenchWorld {
     ~BenchWorld() {
         world_.reset();
         screen = nullptr;
+        // The kept picture files belong to the temporary folder, which goes now.
+        clearImageCache();
         platform::useRealClock();
     }
 
     BenchWorld(const BenchWorld&) = delete;
     BenchWorld& operator=(const BenchWorld&) = delete;
 
-    // Routes one key press and release, as the main loop hands them over.
-    static void pressKey(SDLKey key) {
+    // One due tick of the frame gate on the manual clock, and the frame the main loop composes
+    // on it.
+    static void nextFrame() {
+        platform::advanceTicks(frameGateMs);
+        game().composeFrame();
+    }
+
+    // Routes a key going down or up, as the main loop hands it over.
+    static void routeKey(Uint8 type, SDLKey key) {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
+        event.type = type;
         event.key.keysym.sym = key;
         routeEvent(event);
-        event.type = SDL_KEYUP;
-        routeEvent(event);
+    }
+
+    // A quick press and release of a key.
+    static void pressKey(SDLKey key) {
+        routeKey(SDL_KEYDOWN, key);
+        routeKey(SDL_KEYUP, key);
     }
 
     // Moves the pointer and routes the motion, as the main loop would see it.
@@ -63,6 +78,9 @@ class BenchWorld {
         while (SDL_PollEvent(&event))
             routeEvent(event);
     }
+
+    // The game's 30 frames per second.
+    static constexpr std::uint32_t frameGateMs = 33;
 
   private:
     // A temporary working folder with a copy of the game's data; the previous working folder

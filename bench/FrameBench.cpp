@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint32_t frameGateMs = 33;
+constexpr double frameGateSeconds = BenchWorld::frameGateMs / 1000.0;
 // The rounds must not end while frames are being timed: a round end is measured on its own.
 constexpr std::int32_t unreachableTarget = 1 << 30;
 
@@ -42,8 +42,8 @@ class GateShare {
     }
 
     void report(benchmark::State& state) const {
-        state.counters["gate_share_%"] = benchmark::Counter(
-            seconds_ / (frameGateMs / 1000.0) * 100.0, benchmark::Counter::kAvgIterations);
+        state.counters["gate_share_%"] = benchmark::Counter(seconds_ / frameGateSeconds * 100.0,
+                                                            benchmark::Counter::kAvgIterations);
     }
 
   private:
@@ -65,11 +65,6 @@ void startGame() {
     BenchWorld::pressKey(SDLK_RETURN);
 }
 
-void nextFrame() {
-    platform::advanceTicks(frameGateMs);
-    game().composeFrame();
-}
-
 // A fresh game: every column with its waiting ball, a second one queued in four columns, and
 // the two balls of columns 2 and 5 let go.
 void arrangePlay() {
@@ -84,20 +79,25 @@ void arrangePlay() {
     g.rack.selectedColumn = 0;
 }
 
-// Every record of the rack holds a live ball: in each column three wait in the rack and twelve
-// fall over the board, 27 pixels apart. The board has no holes or dead tiles, which would take
-// the balls away before they are timed.
+// Every record of the rack holds a live ball: in each column three wait in their slots and
+// twelve fall down the column's lane, 27 pixels apart. The board has no holes or dead tiles,
+// which would take the balls away before they are timed.
 void arrangeCrowd() {
+    constexpr int laneLeft = 43, lanePitch = 59;
+    constexpr int bottomSlot = 71, slotPitch = 17;
+    constexpr int waitingCount = 3, firstFallingY = 92, fallingPitch = 27;
     BallRack& rack = game().rack;
     game().board.generate(0, 0);
     for (int column = 0; column < BallRack::columnCount; ++column) {
         for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
             Ball& ball = rack.ball(column, record);
-            const bool waiting = record < 3;
+            const bool waiting = record < waitingCount;
             ball.alive = true;
             ball.released = !waiting;
             ball.direction = 2;
-            ball.setPosition(43 + 59 * column, waiting ? 71 - 17 * record : 92 + 27 * (record - 3));
+            ball.setPosition(laneLeft + lanePitch * column,
+                             waiting ? bottomSlot - slotPitch * record
+                                     : firstFallingY + fallingPitch * (record - waitingCount));
         }
     }
 }
@@ -119,11 +119,11 @@ void timeFrames(benchmark::State& state, int framesPerScene, int warmFrames, Arr
             arrange();
             game().target = unreachableTarget;
             for (int frame = 0; frame < warmFrames; ++frame)
-                nextFrame();
+                BenchWorld::nextFrame();
             framesLeft = framesPerScene;
             state.ResumeTiming();
         }
-        share.time(nextFrame);
+        share.time(BenchWorld::nextFrame);
         --framesLeft;
     }
     share.report(state);

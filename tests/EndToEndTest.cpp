@@ -18,7 +18,6 @@ namespace {
 using driver::laneX;
 using driver::pass;
 
-
 // The window shows `picture` at (x, y) wherever the picture is not see-through, outside the
 // rectangles given (the later layers that lie over it).
 void expectShown(SDL_Surface* picture, int x, int y, std::vector<SDL_Rect> coveredBy) {
@@ -64,6 +63,13 @@ int liveColumns() {
     for (bool column : game().rack.columnAlive)
         alive += column;
     return alive;
+}
+
+int waitingBalls() {
+    int waiting = 0;
+    for (int column = 1; column <= BallRack::columnCount; ++column)
+        waiting += game().rack.queuedCount(column);
+    return waiting;
 }
 
 int countKind(std::int32_t kind) {
@@ -208,13 +214,10 @@ class EndToEndTest : public WorldTest {
     // ball comes on almost every pass), stopping before any column could overflow.
     void gatherWaitingBalls() {
         for (int guard = 0; guard < 60; ++guard) {
-            int total = 0;
             int most = 0;
-            for (int column = 1; column <= 6; ++column) {
-                total += game().rack.queuedCount(column);
+            for (int column = 1; column <= 6; ++column)
                 most = std::max(most, game().rack.queuedCount(column));
-            }
-            if (total >= 15 || most >= 4)
+            if (waitingBalls() >= 15 || most >= 4)
                 return;
             pass(10500);
         }
@@ -279,7 +282,8 @@ TEST_F(EndToEndTest, TitleRoundBonusMenuGameOverAndASecondGame) {
     const SDL_Rect barArea = areaOf(overlay().barImage, overlay().x, overlay().y);
     expectShown(overlay().menuBackImage, 0, 0, {barArea, pointerArea});
     // Button 1 is highlighted from the start.
-    expectShown(overlay().barImage, overlay().x, overlay().y, {pointerArea, SDL_Rect{43, 463, 55, 55}});
+    expectShown(overlay().barImage, overlay().x, overlay().y,
+                {pointerArea, SDL_Rect{43, 463, 55, 55}});
 
     // Return on the title screen: the highlighted first button starts a game.
     driver::tapKey(SDLK_RETURN);
@@ -293,7 +297,7 @@ TEST_F(EndToEndTest, TitleRoundBonusMenuGameOverAndASecondGame) {
     for (int column = 1; column <= 6; ++column)
         EXPECT_EQ(game().rack.queuedCount(column), 1);
 
-    // Balls let go one column at a time, every one routed to its own exit, until the round is
+    // Balls let go wave after wave, every one routed to its own exit, until the round is
     // complete.
     completeTheFirstRound();
     ASSERT_EQ(game().roundNumber, 1);
@@ -343,15 +347,10 @@ TEST_F(EndToEndTest, TitleRoundBonusMenuGameOverAndASecondGame) {
     EXPECT_EQ(overlay().hovered, 0);
     pass();
     expectShown(overlay().barImage, 30, 220, {areaOf(pointer, 230, 520)});
-    int waiting = 0;
-    for (int column = 1; column <= 6; ++column)
-        waiting += game().rack.queuedCount(column);
+    const int waiting = waitingBalls();
     for (int i = 0; i < 10; ++i)
         pass(2000);
-    int waitingAfter = 0;
-    for (int column = 1; column <= 6; ++column)
-        waitingAfter += game().rack.queuedCount(column);
-    EXPECT_EQ(waitingAfter, waiting);
+    EXPECT_EQ(waitingBalls(), waiting);
     driver::tapKey(SDLK_ESCAPE);
     pass();
     EXPECT_FALSE(overlay().isOpen());
@@ -389,6 +388,9 @@ TEST_F(EndToEndTest, TitleRoundBonusMenuGameOverAndASecondGame) {
     EXPECT_EQ(liveColumns(), 6);
     for (int slot = 0; slot < BonusTray::slotCount; ++slot)
         EXPECT_EQ(game().tray.slots[slot], 0);
+    // The spawn schedule runs on from the last game: the first frame brings a ball at once.
+    pass();
+    EXPECT_EQ(waitingBalls(), 7);
     // The stored best score stays until it is beaten.
     EXPECT_EQ(fileText("highscore.vsk"), std::to_string(finalScore));
 }

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <ctime>
 
 namespace driver {
 
@@ -24,9 +25,15 @@ constexpr int boardColumns = 6;
 constexpr std::time_t fixedWallSeconds = 1262304000;
 
 // Where the balls of a column fall through the rack and where a tile's lane lets them through.
-inline int laneX(int column) { return 43 + TileBoard::cellPitch * column; }
-inline int cellLeft(int column) { return 20 + TileBoard::cellPitch * column; }
-inline int rowTop(int row) { return 88 + TileBoard::cellPitch * row; }
+inline int laneX(int column) {
+    return 43 + TileBoard::cellPitch * column;
+}
+inline int cellLeft(int column) {
+    return 20 + TileBoard::cellPitch * column;
+}
+inline int rowTop(int row) {
+    return 88 + TileBoard::cellPitch * row;
+}
 
 // The seed pool lives for the whole process; a test that runs the main loop starts it afresh
 // and sets the wall clock, so that the reseeding repeats exactly from run to run.
@@ -85,9 +92,15 @@ inline void setTile(int row, int column, std::int32_t kind) {
 // The funnel below the board sends a ball leaving it at this x or less to the left exit.
 constexpr int lastLeftExitX = 188;
 
-inline bool overLeftExitSide(int column) { return laneX(column) <= lastLeftExitX; }
+inline bool overLeftExitSide(int column) {
+    return laneX(column) <= lastLeftExitX;
+}
 
 enum Side { anySide, leftSide, rightSide };
+
+// The two tiles that move a ball one column aside.
+constexpr std::int32_t leftTile = 1;
+constexpr std::int32_t rightTile = 2;
 
 // A board of straight tiles on which the ball of every column reaches the exit the column asks
 // for (at most three columns may ask for each exit; the others' balls go wherever). A left tile
@@ -110,34 +123,11 @@ inline void laySortingBoard(const Side (&asks)[boardColumns]) {
     for (int row = 0; row < boardColumns; ++row)
         for (int c = row % 2; c + 1 < boardColumns; c += 2)
             if (lanes[c] == rightSide && lanes[c + 1] == leftSide) {
-                setTile(row, c, 2);
-                setTile(row, c + 1, 1);
+                setTile(row, c, rightTile);
+                setTile(row, c + 1, leftTile);
                 lanes[c] = leftSide;
                 lanes[c + 1] = rightSide;
             }
-}
-
-// Gives every record of the rack the given polarity, so no two balls annihilate.
-inline void makeAllBalls(bool minus) {
-    BallRack& rack = game().rack;
-    for (int column = 0; column < BallRack::columnCount; ++column)
-        for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
-            Ball& ball = rack.ball(column, record);
-            ball.image = minus ? 0 : 4;
-            ball.minus = minus;
-        }
-}
-
-// Where a ball's life ended, judged by the exit zones on the top-left corner it had when its
-// last step began (a ball that dies still takes that step).
-enum class Ending { leftExit, rightExit, elsewhere };
-
-inline Ending endingAt(Point corner) {
-    if (corner.y > 462 && corner.x < 80)
-        return Ending::leftExit;
-    if (corner.y > 462 && corner.x > 330)
-        return Ending::rightExit;
-    return Ending::elsewhere;
 }
 
 } // namespace driver

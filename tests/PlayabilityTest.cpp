@@ -3,12 +3,13 @@
 // of colour tiles may hold a ball forever.
 //
 // Most cases compose one real frame and then step the balls against the rack's snapshot of it:
-// while balls of one polarity cross a board without holes, nothing changes the picture beneath
-// them, so every frame's snapshot would be the same. SameTrackAsFullFrames holds that shortcut
-// to the whole frame loop.
+// balls of one polarity never annihilate, so no tile dies under them, nothing changes the
+// picture beneath them, and every frame's snapshot would be the same. SameTrackAsFullFrames
+// holds that shortcut to the whole frame loop.
 
 #include "GameDriver.h"
 
+#include <bitset>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -18,7 +19,6 @@
 namespace {
 
 using driver::cellLeft;
-using driver::Ending;
 using driver::laneX;
 using driver::lastLeftExitX;
 using driver::rowTop;
@@ -26,6 +26,30 @@ using driver::rowTop;
 constexpr int stepLimit = 2000;
 constexpr int rackSlotY = 71;
 constexpr int boardBottom = 88 + 6 * TileBoard::cellPitch;
+
+// Plus balls only, so that no two balls annihilate.
+void makePlus(Ball& ball) {
+    ball.image = 4;
+    ball.minus = false;
+}
+
+void makeAllBallsPlus() {
+    for (int column = 0; column < BallRack::columnCount; ++column)
+        for (int record = 0; record < BallRack::recordsPerColumn; ++record)
+            makePlus(game().rack.ball(column, record));
+}
+
+// Where a ball's life ended, judged by the exit zones on the top-left corner it had when its
+// last step began (a ball that dies still takes that step).
+enum class Ending { leftExit, rightExit, elsewhere };
+
+Ending endingAt(Point corner) {
+    if (corner.y > 462 && corner.x < 80)
+        return Ending::leftExit;
+    if (corner.y > 462 && corner.x > 330)
+        return Ending::rightExit;
+    return Ending::elsewhere;
+}
 
 enum Kind : std::int32_t { straight, left, right, hookLeft, hookRight, skipLeft, skipRight };
 
@@ -103,8 +127,7 @@ class PlayabilityTest : public WorldTest {
     static Ball& launch(int column) {
         Ball& ball = game().rack.ball(column, 0);
         ball.alive = true;
-        ball.image = 4;
-        ball.minus = false;
+        makePlus(ball);
         ball.direction = 2;
         ball.lastMoveTick = 0;
         ball.setPosition(laneX(column), rackSlotY);
@@ -160,7 +183,7 @@ class PlayabilityTest : public WorldTest {
             track.corners.push_back(balls[i]->position());
             if (!balls[i]->alive) {
                 track.ended = true;
-                track.ending = driver::endingAt(before);
+                track.ending = endingAt(before);
             }
         }
     }
@@ -173,12 +196,17 @@ struct Expected {
     int steps;
 };
 
+// Out of the edge columns a ball rolls off the rail into a margin: on the left where its right
+// edge clears the rail's end at x 20, on the right just past the last cell.
+constexpr int leftMarginX = 20 - driver::ballSize;
+const int rightMarginX = cellLeft(6);
+
 Expected expectedRowExit(std::int32_t kind, int column) {
     switch (kind) {
     case left:
-        return column > 0 ? Expected{laneX(column - 1), 118} : Expected{3, 0};
+        return column > 0 ? Expected{laneX(column - 1), 118} : Expected{leftMarginX, 0};
     case right:
-        return column < 5 ? Expected{laneX(column + 1), 118} : Expected{cellLeft(6), 0};
+        return column < 5 ? Expected{laneX(column + 1), 118} : Expected{rightMarginX, 0};
     case hookLeft:
         return {laneX(column), 105};
     case hookRight:
@@ -228,6 +256,40 @@ TEST_F(PlayabilityTest, EachTileKindSendsABallWhereItsPictureShows) {
             }
 }
 
+// A ball that comes into a tile sideways (rolled over from a left or right tile beside it) or
+// down a side strip (out of a skip tile above it) leaves that tile through its lane, whatever
+// the tile, the two skips aside.
+TEST_F(PlayabilityTest, BallsComingInSidewaysOrDownAStripLeaveThroughTheLane) {
+    constexpr int row = 3;
+    struct Feed {
+        const char* how;
+        int rowOffset;
+        int columnOffset;
+        std::int32_t kind;
+    };
+    const Feed feeds[] = {{"from the right", 0, 1, left},
+                          {"from the left", 0, -1, right},
+                          {"down the left strip", -1, 0, skipLeft},
+                          {"down the right strip", -1, 0, skipRight}};
+    for (std::int32_t kind = straight; kind <= hookRight; ++kind)
+        for (int column = 0; column < 6; ++column)
+            for (const Feed& feed : feeds) {
+                const int feedColumn = column + feed.columnOffset;
+                if (feedColumn < 0 || feedColumn > 5)
+                    continue;
+                SCOPED_TRACE("kind " + std::to_string(kind) + " in column " +
+                             std::to_string(column) + ", ball " + feed.how);
+                driver::fillBoard(straight);
+                driver::setTile(row + feed.rowOffset, feedColumn, feed.kind);
+                driver::setTile(row, column, kind);
+                clearRack();
+                composeOneFrame();
+                const Track track = followOne(launch(feedColumn));
+                EXPECT_EQ(track.xWhereTopReaches(rowTop(row + 1)), laneX(column))
+                    << describe(track);
+            }
+}
+
 // A board of colour tiles that takes the ball of `column` to the chosen exit: a staircase of
 // left (or right) tiles moves it one column per row until it is over that exit's side of the
 // funnel, then tiles that let it straight on carry it down. Beside each step, where the ball
@@ -257,7 +319,7 @@ TEST_F(PlayabilityTest, EveryColumnCanReachEitherExit) {
                          (toLeftExit ? " to the left exit" : " to the right exit"));
             buildRoute(column, toLeftExit, random);
             game().rack.resetAll();
-            driver::makeAllBalls(false);
+            makeAllBallsPlus();
             composeOneFrame();
             // The player's release: the selected column's waiting ball falls.
             game().rack.selectedColumn = column;
@@ -273,7 +335,7 @@ TEST_F(PlayabilityTest, EveryColumnCanReachEitherExit) {
 // left and right tiles side by side swap the balls of their columns.
 TEST_F(PlayabilityTest, CrossingPathsTakeEveryColumnToTheExitItAsksFor) {
     for (int leftMask = 0; leftMask < 64; ++leftMask) {
-        if (__builtin_popcount(leftMask) != 3)
+        if (std::bitset<6>(leftMask).count() != 3)
             continue;
         driver::Side asks[6];
         for (int column = 0; column < 6; ++column)

@@ -3,7 +3,7 @@
 // comes from a random source of the test's own, never from the game's generator.
 //
 // VESK_SOAK_FRAMES sets the number of passes (a sanitizer build may want fewer, a long night
-// run more).
+// run more) and VESK_SOAK_SEED the input's random seed.
 
 #include "GameDriver.h"
 
@@ -20,10 +20,13 @@ constexpr int defaultPasses = 10000;
 constexpr int canvasWidth = 398;
 constexpr int canvasHeight = 558;
 
-int soakPasses() {
-    const char* text = std::getenv("VESK_SOAK_FRAMES");
-    const int passes = text != nullptr ? std::atoi(text) : 0;
-    return passes > 0 ? passes : defaultPasses;
+constexpr unsigned defaultSeed = 20240611;
+
+// A positive number from the environment, or the fallback.
+long fromEnvironment(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    const long value = text != nullptr ? std::atol(text) : 0;
+    return value > 0 ? value : fallback;
 }
 
 // Every key the routing knows, and some it ignores.
@@ -175,13 +178,13 @@ class SoakTest : public WorldTest {
         driver::pushButton(SDL_BUTTON_LEFT, false);
     }
 
-    std::mt19937 random{20240611};
+    std::mt19937 random{static_cast<unsigned>(fromEnvironment("VESK_SOAK_SEED", defaultSeed))};
     std::uniform_int_distribution<int> px{0, canvasWidth - 1};
     std::uniform_int_distribution<int> py{0, canvasHeight - 1};
 };
 
 TEST_F(SoakTest, RandomPlayKeepsEveryInvariant) {
-    const int passes = soakPasses();
+    const auto passes = static_cast<int>(fromEnvironment("VESK_SOAK_FRAMES", defaultPasses));
     int gamesStarted = 0;
     int gameOvers = 0;
     int roundsCompleted = 0;
@@ -202,15 +205,18 @@ TEST_F(SoakTest, RandomPlayKeepsEveryInvariant) {
         menuPasses = menu.isOpen() && !onScreen ? menuPasses + 1 : 0;
         if (screenPasses > 60)
             leaveTheScreen();
+        else if (onScreen)
+            queueRandomInput();
         else if (menuPasses > 30)
             driver::tapKey(SDLK_ESCAPE);
         else if (++playPasses > givingUpAfter)
             driver::movePointer(px(random), py(random));
         else
             queueRandomInput();
-        // Now and then the round stands one point from its end, as it does for a player who
-        // scores, so that rounds are completed amid all the other goings-on.
-        if (playPasses % 50 == 0 && !menu.titleMode && !menu.gameOverMode)
+        // While the player plays, the round stands one point from its end, as it does for a
+        // player about to score: every ball that finds its own exit completes a round amid
+        // all the other goings-on.
+        if (playPasses <= givingUpAfter && !menu.titleMode && !menu.gameOverMode)
             game().progress = game().target - 1;
         const std::int32_t round = game().roundNumber;
         driver::pass(randomStep());
@@ -229,8 +235,8 @@ TEST_F(SoakTest, RandomPlayKeepsEveryInvariant) {
         wasOver = menu.gameOverMode;
         roundsCompleted += game().roundNumber > round;
     }
-    std::printf("soak: %d passes, %d games started, %d game overs, %d rounds completed\n",
-                passes, gamesStarted, gameOvers, roundsCompleted);
+    std::printf("soak: %d passes, %d games started, %d game overs, %d rounds completed\n", passes,
+                gamesStarted, gameOvers, roundsCompleted);
     // Without these the soak would not have been through the game's main turns.
     EXPECT_GE(gamesStarted, 2);
     EXPECT_GE(gameOvers, 1);

@@ -1,18 +1,19 @@
 // vesk_screenshot OUTPUT.png [RUN_DIR]
 //
 // Plays the real game headless up to a moment that shows what it is about, and writes that
-// frame as a PNG: a couple of rounds won (score, bonuses in the tray), balls waiting in the rack
-// and falling across the board, some progress toward the next round, the pointer over the
-// board. Everything happens through the game's own input routing and frames on a manual clock,
+// frame as a PNG: rounds won (score, bonuses in the tray), balls waiting in the rack and falling
+// across the board, progress toward the next round, the pointer over the board. Everything
+// happens through the game's own input routing, operations and frames, on a manual clock and
 // from the generator's start state, so the picture is the same on every run.
 #include "BenchWorld.h"
 #include "PngEncoder.h"
 #include "Raster.h"
 
+#include "balls/Ball.h"
+#include "balls/BallRack.h"
 #include "game/Game.h"
 #include "game/TimedEffects.h"
 #include "gfx/Pixels.h"
-#include "platform/Clock.h"
 
 #include <SDL.h>
 
@@ -26,23 +27,29 @@
 
 namespace {
 
-constexpr std::uint32_t frameGateMs = 33;
+// The rack's geometry as the player sees it: waiting balls stand above its bottom line, the
+// lowest of them with its top at the bottom slot; the board ends at the exits' row.
+constexpr int rackBottom = 88;
+constexpr int bottomSlot = 71;
+constexpr int boardBottom = 442;
+// About the middle of the board's third row: a ball this far down has found its way.
+constexpr int lowerBoard = 240;
 
 void frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        platform::advanceTicks(frameGateMs);
-        game().composeFrame();
-    }
+    for (int i = 0; i < count; ++i)
+        BenchWorld::nextFrame();
 }
 
-int liveBallsOnBoard() {
+// Live balls under way on the board with their top at or below row `top`.
+int ballsFallingBelow(int top) {
     int count = 0;
-    for (int column = 0; column < BallRack::columnCount; ++column)
+    for (int column = 0; column < BallRack::columnCount; ++column) {
         for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
             const Ball& ball = game().rack.ball(column, record);
-            if (ball.alive && ball.released && ball.y >= 88 && ball.y < 440)
+            if (ball.alive && ball.released && ball.y >= top && ball.y < boardBottom)
                 ++count;
         }
+    }
     return count;
 }
 
@@ -53,40 +60,33 @@ int queuedBalls() {
     return count;
 }
 
-// Routes a key going down or up, as the main loop hands it over.
-void key(Uint8 type, SDLKey sym) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.keysym.sym = sym;
-    routeEvent(event);
-}
-
 // How many frames Return must be held in `column` (0..5) for its lowest waiting ball to pass
-// the rack's bottom line, where letting go no longer halts it: one frame per pixel.
+// the rack's bottom line, below which letting go no longer halts it: one frame per pixel.
 int holdFrames(int column) {
     int lowest = -1;
     for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
         const Ball& ball = game().rack.ball(column, record);
-        if (ball.alive && ball.y < 88)
+        if (ball.alive && ball.y < rackBottom)
             lowest = std::max(lowest, ball.y);
     }
-    return lowest < 0 ? 0 : 71 - lowest;
+    return lowest < 0 ? 0 : bottomSlot - lowest;
 }
 
 // Selects rack column `column` (0..5) with the arrow keys and holds Return just long enough to
 // let one ball go, as a player does.
 void releaseColumn(int column) {
-    while (game().rack.selectedColumn > column)
+    for (int steps = game().rack.selectedColumn - column; steps > 0; --steps)
         BenchWorld::pressKey(SDLK_LEFT);
-    while (game().rack.selectedColumn < column)
+    for (int steps = column - game().rack.selectedColumn; steps > 0; --steps)
         BenchWorld::pressKey(SDLK_RIGHT);
-    key(SDL_KEYDOWN, SDLK_RETURN);
+    BenchWorld::routeKey(SDL_KEYDOWN, SDLK_RETURN);
     frames(holdFrames(column));
-    key(SDL_KEYUP, SDLK_RETURN);
+    BenchWorld::routeKey(SDL_KEYUP, SDLK_RETURN);
 }
 
 // Three rounds won and a good part of the fourth: what many balls in the right exits would
-// have added up to. Each round end is followed by frames enough for its ripple to fade.
+// have added up to, entered the way an exit enters it. Each round end is followed by frames
+// enough for its ripple to fade.
 void earnScore() {
     for (int round = 0; round < 3; ++round) {
         game().setProgress(game().target);
@@ -95,16 +95,16 @@ void earnScore() {
     game().setProgress(45);
 }
 
-// Enough going on for a picture: balls falling across the board, more waiting in the rack,
-// and no ripple or focus frame over it all.
+// Enough going on for a picture: balls falling across the board, one of them well down it,
+// more waiting in the rack, and no ripple or focus frame over it all.
 bool lively() {
-    return liveBallsOnBoard() >= 5 && queuedBalls() >= 6 && timedEffects().rippleState == 0 &&
-           timedEffects().flashState == 0;
+    return ballsFallingBelow(rackBottom) >= 5 && ballsFallingBelow(lowerBoard) >= 1 &&
+           queuedBalls() >= 6 && timedEffects().rippleState == 0 && timedEffects().flashState == 0;
 }
 
-// Lets a ball go every 25 frames, cycling through the columns, with new balls queued as fast
-// as they leave, until the moment is lively (or a long while has passed anyway).
-void playUntilLively() {
+// Lets a ball go every 25 frames, going round the columns, with a new ball queued for each
+// one that leaves, until the moment is lively. False when it never got there.
+bool playUntilLively() {
     for (int step = 0; step < 200; ++step) {
         const int column = step * 5 % BallRack::columnCount;
         if (queuedBalls() < 9)
@@ -113,21 +113,24 @@ void playUntilLively() {
         for (int frame = 0; frame < 25; ++frame) {
             frames(1);
             if (lively())
-                return;
+                return true;
         }
     }
+    return false;
 }
 
+// A game from the title screen to a lively moment of its fourth round, the pointer resting on
+// a tile of the board.
 void stageMoment() {
-    BenchWorld::movePointer(250, 300);
+    // Return on the title screen's highlighted button starts a game.
     BenchWorld::pressKey(SDLK_RETURN);
+    BenchWorld::movePointer(250, 300);
     frames(30);
     earnScore();
     // The rack takes the keys from here on.
     BenchWorld::pressKey(SDLK_r);
-    playUntilLively();
-    std::fprintf(stderr, "round %d progress %d score %d board %d queued %d\n",
-                 game().roundNumber, game().progress, game().score, liveBallsOnBoard(), queuedBalls());
+    if (!playUntilLively())
+        std::fprintf(stderr, "vesk_screenshot: no lively moment came; writing the last frame\n");
 }
 
 art::Raster canvasPicture(SDL_Surface* canvas) {
