@@ -30,6 +30,7 @@ class BenchWorld {
     // std::runtime_error when the world cannot be made; whatever was set up is undone.
     explicit BenchWorld(const std::filesystem::path& runDir) : folder_(runDir) {
         resetRunState();
+        platform::useManualClock(0);
         world_ = std::make_unique<World>();
         if (!requiredImageFailure().empty())
             throw std::runtime_error(requiredImageFailure());
@@ -133,18 +134,6 @@ class BenchWorld {
       private:
         Uint32 started_ = 0;
     };
-
-    static void resetRunState() {
-        platform::useManualClock(0);
-        generator().state = 1;
-        resetTimedEffects();
-        resetInputState();
-        clearRequiredImageFailure();
-        screen = nullptr;
-        screenRect = SDL_Rect{0, 0, 0, 0};
-        quitRequested = 0;
-        frameTimer = FrameTimer{};
-    }
 
     [[noreturn]] static void fail(const char* what) {
         throw std::runtime_error(std::string(what) + ": " + SDL_GetError());

@@ -35,10 +35,9 @@ inline int rowTop(int row) {
     return 88 + TileBoard::cellPitch * row;
 }
 
-// The seed pool lives for the whole process; a test that runs the main loop starts it afresh
-// and sets the wall clock, so that the reseeding repeats exactly from run to run.
+// A test that runs the main loop sets the wall clock, so that the seed pool's reseeding repeats
+// exactly from run to run.
 inline void startMainLoop() {
-    seedPool() = SeedPool{};
     platform::setWallSeconds(fixedWallSeconds);
     frameTimer.setRate(30);
 }

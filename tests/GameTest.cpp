@@ -16,16 +16,6 @@
 
 namespace {
 
-// The channels now holding `slot`'s effect. The fixture pauses the device, so nothing is mixed
-// and a short effect cannot finish before the test looks.
-int timesPlaying(int slot) {
-    int count = 0;
-    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
-        if (Mix_Playing(channel) && Mix_GetChunk(channel) == sound().effects[slot])
-            ++count;
-    return count;
-}
-
 void silenceEffects() {
     Mix_HaltChannel(-1);
 }

@@ -12,27 +12,6 @@
 
 namespace {
 
-// The channels now holding `slot`'s effect. The fixture pauses the device, so nothing is mixed
-// and a short effect cannot finish before the test looks.
-int timesPlaying(int slot) {
-    int count = 0;
-    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
-        if (Mix_Playing(channel) && Mix_GetChunk(channel) == sound().effects[slot])
-            ++count;
-    return count;
-}
-
-// Rows of two surfaces of the same format that differ.
-int differingRows(SDL_Surface* a, SDL_Surface* b) {
-    int count = 0;
-    const std::size_t rowBytes = static_cast<std::size_t>(a->w) * a->format->BytesPerPixel;
-    for (int row = 0; row < a->h; ++row)
-        if (std::memcmp(static_cast<Uint8*>(a->pixels) + row * a->pitch,
-                        static_cast<Uint8*>(b->pixels) + row * b->pitch, rowBytes) != 0)
-            ++count;
-    return count;
-}
-
 constexpr int left = 1;
 constexpr int right = 2;
 

@@ -19,6 +19,9 @@
 
 #include <SDL.h>
 
+#include <SDL_mixer.h>
+
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -29,24 +32,35 @@ inline void copyGameData() {
         fs::copy(fs::path(VESK_RUN_DIR) / folder, folder, fs::copy_options::recursive);
 }
 
-// Resets every run-wide global to its start-up value.
-inline void resetRunState() {
-    platform::useManualClock(0);
-    generator().state = 1;
-    resetTimedEffects();
-    resetInputState();
-    clearRequiredImageFailure();
-    screen = nullptr;
-    screenRect = SDL_Rect{0, 0, 0, 0};
-    quitRequested = 0;
-    frameTimer = FrameTimer{};
+// The channels now holding `slot`'s effect. Pause the device first (SDL_PauseAudio(1)), so
+// nothing is mixed and a short effect cannot finish before the test looks.
+inline int timesPlaying(int slot) {
+    int count = 0;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == sound().effects[slot])
+            ++count;
+    return count;
 }
+
+// Rows fromRow..toRow−1 of two surfaces of the same format that differ.
+inline int differingRows(SDL_Surface* a, SDL_Surface* b, int fromRow, int toRow) {
+    int count = 0;
+    const std::size_t rowBytes = static_cast<std::size_t>(a->w) * a->format->BytesPerPixel;
+    for (int row = fromRow; row < toRow; ++row)
+        if (std::memcmp(static_cast<Uint8*>(a->pixels) + row * a->pitch,
+                        static_cast<Uint8*>(b->pixels) + row * b->pitch, rowBytes) != 0)
+            ++count;
+    return count;
+}
+
+inline int differingRows(SDL_Surface* a, SDL_Surface* b) { return differingRows(a, b, 0, a->h); }
 
 class WorldTest : public testing::Test {
   protected:
     void SetUp() override {
         copyGameData();
         resetRunState();
+        platform::useManualClock(0);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0) << SDL_GetError();
         world = std::make_unique<World>();
         ASSERT_EQ(requiredImageFailure(), "");

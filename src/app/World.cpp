@@ -1,8 +1,14 @@
 #include "app/World.h"
 
+#include "app/InputRouting.h"
+#include "app/Shell.h"
 #include "audio/SoundBank.h"
 #include "game/Game.h"
+#include "game/TimedEffects.h"
+#include "gfx/Image.h"
 #include "menu/MenuOverlay.h"
+#include "random/Random.h"
+#include "random/SeedPool.h"
 
 World* World::current = nullptr;
 
@@ -23,3 +29,16 @@ World::~World() {
 Game& game() { return *World::current->game_; }
 SoundBank& sound() { return *World::current->sound_; }
 MenuOverlay& overlay() { return *World::current->overlay_; }
+
+void resetRunState() {
+    generator() = RandomGenerator{};
+    seedPool() = SeedPool{};
+    resetTimedEffects();
+    resetInputState();
+    clearRequiredImageFailure();
+    screen = nullptr;
+    screenRect = SDL_Rect{0, 0, 0, 0};
+    joystick = nullptr;
+    quitRequested = 0;
+    frameTimer = FrameTimer{};
+}
