@@ -20,10 +20,18 @@ SDL_Event buttonEvent(Uint8 type, Uint8 button) {
     return event;
 }
 
-void press(SDLKey key) { routeEvent(keyEvent(SDL_KEYDOWN, key)); }
-void release(SDLKey key) { routeEvent(keyEvent(SDL_KEYUP, key)); }
-void click(Uint8 button) { routeEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, button)); }
-void unclick(Uint8 button) { routeEvent(buttonEvent(SDL_MOUSEBUTTONUP, button)); }
+void press(SDLKey key) {
+    routeEvent(keyEvent(SDL_KEYDOWN, key));
+}
+void release(SDLKey key) {
+    routeEvent(keyEvent(SDL_KEYUP, key));
+}
+void click(Uint8 button) {
+    routeEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, button));
+}
+void unclick(Uint8 button) {
+    routeEvent(buttonEvent(SDL_MOUSEBUTTONUP, button));
+}
 
 } // namespace
 

@@ -12,7 +12,8 @@ class TemporaryFolderPerTest : public testing::EmptyTestEventListener {
   public:
     void OnTestStart(const testing::TestInfo&) override {
         home_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vesk-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vesk-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort();
         folder_ = pattern;

@@ -53,7 +53,9 @@ inline int differingRows(SDL_Surface* a, SDL_Surface* b, int fromRow, int toRow)
     return count;
 }
 
-inline int differingRows(SDL_Surface* a, SDL_Surface* b) { return differingRows(a, b, 0, a->h); }
+inline int differingRows(SDL_Surface* a, SDL_Surface* b) {
+    return differingRows(a, b, 0, a->h);
+}
 
 class WorldTest : public testing::Test {
   protected:

@@ -35,7 +35,9 @@ std::int32_t sideDirection(SDLKey key) {
     return 0;
 }
 
-bool isActivation(SDLKey key) { return key == SDLK_RETURN || key == SDLK_e; }
+bool isActivation(SDLKey key) {
+    return key == SDLK_RETURN || key == SDLK_e;
+}
 
 // Escape and the right button open and close the in-game menu, never the title or
 // game-over screens.
@@ -175,9 +177,13 @@ void buttonUp(Uint8 button) {
 
 } // namespace
 
-InputState& inputState() { return state; }
+InputState& inputState() {
+    return state;
+}
 
-void resetInputState() { state = InputState{}; }
+void resetInputState() {
+    state = InputState{};
+}
 
 void routeEvent(const SDL_Event& event) {
     switch (event.type) {

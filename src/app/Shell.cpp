@@ -50,12 +50,15 @@ constexpr int windowHeight = 558;
 
 // Every unpacked copy a packed picture of the game may have left beside it.
 const char* const unpackedFiles[] = {
-    "sprites\\credits.vsk.un",        "sprites\\menuback.vsk.un",       "sprites\\gameover.vsk.un",
-    "sprites\\ach\\secret.vsk.un",    "sprites\\ach\\back.vsk.un",      "sprites\\ach\\1.vsk.un",
-    "sprites\\ach\\2.vsk.un",         "sprites\\ach\\3.vsk.un",         "sprites\\ach\\4.vsk.un",
-    "sprites\\ach\\5.vsk.un",         "sprites\\ach\\6.vsk.un",         "sprites\\ach\\7.vsk.un",
-    "sprites\\ach\\detail\\1.vsk.un", "sprites\\ach\\detail\\2.vsk.un", "sprites\\ach\\detail\\3.vsk.un",
-    "sprites\\ach\\detail\\4.vsk.un", "sprites\\ach\\detail\\5.vsk.un", "sprites\\ach\\detail\\6.vsk.un",
+    "sprites\\credits.vsk.un",        "sprites\\menuback.vsk.un",
+    "sprites\\gameover.vsk.un",       "sprites\\ach\\secret.vsk.un",
+    "sprites\\ach\\back.vsk.un",      "sprites\\ach\\1.vsk.un",
+    "sprites\\ach\\2.vsk.un",         "sprites\\ach\\3.vsk.un",
+    "sprites\\ach\\4.vsk.un",         "sprites\\ach\\5.vsk.un",
+    "sprites\\ach\\6.vsk.un",         "sprites\\ach\\7.vsk.un",
+    "sprites\\ach\\detail\\1.vsk.un", "sprites\\ach\\detail\\2.vsk.un",
+    "sprites\\ach\\detail\\3.vsk.un", "sprites\\ach\\detail\\4.vsk.un",
+    "sprites\\ach\\detail\\5.vsk.un", "sprites\\ach\\detail\\6.vsk.un",
     "sprites\\ach\\detail\\7.vsk.un",
 };
 

@@ -26,9 +26,15 @@ World::~World() {
     current = nullptr;
 }
 
-Game& game() { return *World::current->game_; }
-SoundBank& sound() { return *World::current->sound_; }
-MenuOverlay& overlay() { return *World::current->overlay_; }
+Game& game() {
+    return *World::current->game_;
+}
+SoundBank& sound() {
+    return *World::current->sound_;
+}
+MenuOverlay& overlay() {
+    return *World::current->overlay_;
+}
 
 void resetRunState() {
     generator() = RandomGenerator{};

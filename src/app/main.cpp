@@ -1,3 +1,5 @@
 #include "app/Shell.h"
 
-int main(int, char**) { return runGame(); }
+int main(int, char**) {
+    return runGame();
+}

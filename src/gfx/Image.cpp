@@ -70,8 +70,7 @@ SDL_Surface* loadImage(const std::string& path) {
 SDL_Surface* loadRequiredImage(const std::string& path) {
     SDL_Surface* image = loadImage(path);
     if (image == nullptr && firstRequiredFailure().empty())
-        firstRequiredFailure() =
-            "Couldn't load " + platform::mapPath(path) + ": " + SDL_GetError();
+        firstRequiredFailure() = "Couldn't load " + platform::mapPath(path) + ": " + SDL_GetError();
     return image;
 }
 

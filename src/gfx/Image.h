@@ -13,7 +13,8 @@ SDL_Surface* loadImage(const std::string& path);
 // since the last clear, for the shell to report before the window opens.
 SDL_Surface* loadRequiredImage(const std::string& path);
 
-// "Couldn't load <path as the system names it>: <SDL's reason>" for the first required picture that failed, or "".
+// "Couldn't load <path as the system names it>: <SDL's reason>" for the first required picture that
+// failed, or "".
 const std::string& requiredImageFailure();
 void clearRequiredImageFailure();
 

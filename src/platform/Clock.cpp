@@ -25,7 +25,9 @@ std::uint32_t ticks() {
     return now;
 }
 
-std::time_t wallSeconds() { return state.manualWall ? state.wall : std::time(nullptr); }
+std::time_t wallSeconds() {
+    return state.manualWall ? state.wall : std::time(nullptr);
+}
 
 void useManualClock(std::uint32_t startTicks, std::uint32_t stepPerRead) {
     state.manual = true;
@@ -33,15 +35,21 @@ void useManualClock(std::uint32_t startTicks, std::uint32_t stepPerRead) {
     state.stepPerRead = stepPerRead;
 }
 
-void setTicks(std::uint32_t now) { state.now = now; }
+void setTicks(std::uint32_t now) {
+    state.now = now;
+}
 
-void advanceTicks(std::uint32_t ms) { state.now += ms; }
+void advanceTicks(std::uint32_t ms) {
+    state.now += ms;
+}
 
 void setWallSeconds(std::time_t seconds) {
     state.manualWall = true;
     state.wall = seconds;
 }
 
-void useRealClock() { state = ClockState{}; }
+void useRealClock() {
+    state = ClockState{};
+}
 
 } // namespace platform

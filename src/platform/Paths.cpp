@@ -18,6 +18,8 @@ std::FILE* openFile(const std::string& path, const char* mode) {
     return std::fopen(mapPath(path).c_str(), mode);
 }
 
-void deleteFile(const std::string& path) { std::remove(mapPath(path).c_str()); }
+void deleteFile(const std::string& path) {
+    std::remove(mapPath(path).c_str());
+}
 
 } // namespace platform
