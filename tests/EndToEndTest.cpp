@@ -133,14 +133,8 @@ struct Falling {
     int value;
 };
 
-class EndToEndTest : public WorldTest {
+class EndToEndTest : public MainLoopTest {
   protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        driver::startMainLoop();
-    }
 
     // Holds the release (Return with the rack focused, or the left button over the column)
     // until the column's lowest waiting ball is one step from the bottom slot, then lets go:

@@ -130,3 +130,14 @@ inline void laySortingBoard(const Side (&asks)[boardColumns]) {
 }
 
 } // namespace driver
+
+// A world run the way the main loop runs it: the frame gate open and the wall clock fixed.
+class MainLoopTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        driver::startMainLoop();
+    }
+};

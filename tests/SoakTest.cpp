@@ -125,14 +125,8 @@ void checkInvariants() {
     ASSERT_NO_FATAL_FAILURE(checkShell());
 }
 
-class SoakTest : public WorldTest {
+class SoakTest : public MainLoopTest {
   protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        driver::startMainLoop();
-    }
 
     // A few random events for the next pass: keys going down or up, buttons going down or up
     // at random places, pointer motion, now and then a close of the window.
