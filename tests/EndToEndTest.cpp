@@ -135,7 +135,6 @@ struct Falling {
 
 class EndToEndTest : public MainLoopTest {
   protected:
-
     // Holds the release (Return with the rack focused, or the left button over the column)
     // until the column's lowest waiting ball is one step from the bottom slot, then lets go:
     // the frame before the release is routed takes it to the slot, past the halting line, and

@@ -127,7 +127,6 @@ void checkInvariants() {
 
 class SoakTest : public MainLoopTest {
   protected:
-
     // A few random events for the next pass: keys going down or up, buttons going down or up
     // at random places, pointer motion, now and then a close of the window.
     void queueRandomInput() {
