@@ -62,8 +62,8 @@ const char* const unpackedFiles[] = {
     "sprites\\ach\\detail\\7.vsk.un",
 };
 
-// A machine without a sound card has no audio driver to start; the game then runs silent
-// rather than not at all.
+// On a machine without a sound card some SDL builds (the compatibility library over SDL2)
+// refuse to start audio; the game then runs silent rather than not at all.
 bool initialiseSdl() {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) >= 0)
         return true;
