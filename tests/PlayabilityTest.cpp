@@ -135,29 +135,23 @@ class PlayabilityTest : public WorldTest {
         return ball;
     }
 
-    // Steps every record against the last snapshot, as the rack's loop does, until the
-    // followed balls have all ended or the step limit is reached.
-    static std::vector<Track> follow(const std::vector<Ball*>& balls) {
-        std::vector<Track> tracks(balls.size());
-        for (std::size_t i = 0; i < balls.size(); ++i)
-            tracks[i].corners.push_back(balls[i]->position());
-        for (int step = 0; step < stepLimit && !allEnded(tracks); ++step) {
-            platform::advanceTicks(driver::frameMs);
-            for (int column = 0; column < BallRack::columnCount; ++column)
-                for (int record = 0; record < BallRack::recordsPerColumn; ++record)
-                    game().rack.ball(column, record).draw();
-            note(balls, tracks);
-        }
-        return tracks;
+    // Steps every record against the last snapshot, as the rack's loop does.
+    static void stepAgainstSnapshot() {
+        platform::advanceTicks(driver::frameMs);
+        for (int column = 0; column < BallRack::columnCount; ++column)
+            for (int record = 0; record < BallRack::recordsPerColumn; ++record)
+                game().rack.ball(column, record).draw();
     }
 
-    // Whole frames, one composeFrame each, recording the same way.
-    static std::vector<Track> followWithFullFrames(const std::vector<Ball*>& balls) {
+    // Records the balls' corners, one `step` at a time, until the followed balls have all
+    // ended or the step limit is reached.
+    static std::vector<Track> follow(const std::vector<Ball*>& balls,
+                                     void (*step)() = stepAgainstSnapshot) {
         std::vector<Track> tracks(balls.size());
         for (std::size_t i = 0; i < balls.size(); ++i)
             tracks[i].corners.push_back(balls[i]->position());
-        for (int step = 0; step < stepLimit && !allEnded(tracks); ++step) {
-            composeOneFrame();
+        for (int n = 0; n < stepLimit && !allEnded(tracks); ++n) {
+            step();
             note(balls, tracks);
         }
         return tracks;
@@ -413,7 +407,7 @@ TEST_F(PlayabilityTest, SameTrackAsFullFrames) {
     platform::setTicks(start);
     for (int column = 0; column < 6; ++column)
         launch(column);
-    const std::vector<Track> full = followWithFullFrames(balls);
+    const std::vector<Track> full = follow(balls, composeOneFrame);
     for (int column = 0; column < 6; ++column) {
         SCOPED_TRACE("ball of column " + std::to_string(column));
         ASSERT_TRUE(full[column].ended);
