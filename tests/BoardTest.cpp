@@ -153,7 +153,7 @@ TEST_F(BoardTest, ConstructionLoadsPicturesAndMakesTheFirstLayoutFromTheStartSta
     EXPECT_EQ(distinct.size(), keyed.size());
 }
 
-TEST_F(BoardTest, GenerateFollowsTheDrawsAndLeavesCursorAndDragAlone) {
+TEST_F(BoardTest, GenerateFollowsTheDrawsLeavesTheCursorAndEndsADrag) {
     struct Case {
         const char* name;
         std::uint32_t state;
@@ -186,9 +186,10 @@ TEST_F(BoardTest, GenerateFollowsTheDrawsAndLeavesCursorAndDragAlone) {
         for (int i = 0; i < TileBoard::cellCount; ++i)
             EXPECT_EQ(board.tileAt(i).slot, i);
         EXPECT_EQ(board.cursor, 0);
-        EXPECT_TRUE(board.dragging);
-        EXPECT_EQ(board.carriedKind, 5);
-        EXPECT_EQ(board.dragSource, 9);
+        // A tile held on the old board must not be written onto the new one.
+        EXPECT_FALSE(board.dragging);
+        EXPECT_EQ(board.carriedKind, 0);
+        EXPECT_EQ(board.dragSource, 0);
     }
 
     // The premises of the state-4 cases, and what they make of the board.
@@ -502,6 +503,51 @@ TEST_F(BoardTest, DragMovesTheCarriedKindOneOrthogonalHoleAtATime) {
     EXPECT_EQ(kindsOf(board), kinds);
     moveTo(14);
     EXPECT_EQ(kindsOf(board), kinds) << "after the release the pointer only hovers";
+}
+
+TEST_F(BoardTest, ASlideThatChangesTheHeldCellEndsTheDrag) {
+    TileBoard& board = game().board;
+    const struct {
+        const char* name;
+        Kinds kinds;
+        // Set on the held cell after the press, as a bonus would.
+        std::int32_t heldBecomes;
+        std::int32_t cursor;
+        Direction slide;
+        bool ends;
+    } cases[] = {
+        {"the held tile slides away", colourBoardWith({{8, HOLE}, {15, HOLE}}), 14 % 7, 14, right,
+         true},
+        {"a tile slides into the opened held cell", colourBoardWith({{8, HOLE}}), HOLE, 13, right,
+         true},
+        {"a slide elsewhere", colourBoardWith({{8, HOLE}, {30, HOLE}}), 14 % 7, 31, left, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setKinds(board, c.kinds);
+        warpPointer(centreOf(14).x, centreOf(14).y);
+        board.pointerButton(0);
+        ASSERT_TRUE(board.dragging);
+        board.tileAt(14).setKind(c.heldBecomes);
+        board.cursor = c.cursor;
+        board.carryTile(c.slide);
+        Kinds kinds = kindsOf(board);
+
+        // The hole above the held cell: only a drag still going puts a tile there.
+        warpPointer(centreOf(8).x, centreOf(8).y);
+        board.pointerMoved();
+        if (c.ends) {
+            EXPECT_FALSE(board.dragging);
+            EXPECT_EQ(board.carriedKind, 0);
+            EXPECT_EQ(board.dragSource, 0);
+        } else {
+            kinds[14] = HOLE;
+            kinds[8] = 14 % 7;
+            EXPECT_EQ(board.dragSource, 8);
+        }
+        EXPECT_EQ(kindsOf(board), kinds);
+        board.pointerButton(1);
+    }
 }
 
 TEST_F(BoardTest, NoDragAcrossARowEndThoughTheKeyboardSlidesThere) {

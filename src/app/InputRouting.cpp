@@ -166,13 +166,14 @@ void buttonDown(Uint8 button) {
     }
 }
 
+// A release ends a gesture that began while the menu was closed, so it reaches the board and
+// the rack even when the menu has opened since: a held tile or a falling column must not
+// outlive its button.
 void buttonUp(Uint8 button) {
     if (button != SDL_BUTTON_LEFT)
         return;
-    if (!overlay().isOpen())
-        game().board.pointerButton(1);
-    if (!overlay().isOpen())
-        game().rack.pointerButton(1);
+    game().board.pointerButton(1);
+    game().rack.pointerButton(1);
 }
 
 } // namespace

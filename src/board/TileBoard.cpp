@@ -91,6 +91,8 @@ void TileBoard::generate(std::int32_t holes, std::int32_t deads) {
     // holes or dead tiles than asked for.
     placeRandomly(HOLE, holes);
     placeRandomly(DEAD, deads);
+    // A tile held on the old board would otherwise be written into the new one.
+    releaseDrag();
 }
 
 void TileBoard::placeRandomly(std::int32_t kind, std::int32_t count) {
@@ -134,6 +136,10 @@ void TileBoard::carryTile(std::int32_t direction) {
     if (next >= 0 && tiles[next].kind == HOLE) {
         tiles[next].setKind(tiles[cursor].kind);
         tiles[cursor].setKind(HOLE);
+        // The held cell's kind has moved on or been replaced, so the remembered kind would
+        // duplicate a tile or wipe one out.
+        if (dragging && (dragSource == cursor || dragSource == next))
+            releaseDrag();
     }
     moveCursor(direction);
 }
@@ -166,7 +172,8 @@ void TileBoard::dragTo(std::int32_t i) {
     const Tile& target = tiles[i];
     if (tiles[dragSource].position().distanceTo(target.x, target.y) >= dragReach)
         return;
-    // The kind remembered at the press travels, even if the source cell changed meanwhile.
+    // The kind remembered at the press travels, even when a ball killed the held tile or a
+    // bonus changed it in place: the player still has it in hand.
     tiles[dragSource].setKind(HOLE);
     tiles[i].setKind(carriedKind);
     dragSource = i;

@@ -31,7 +31,8 @@ class TileBoard {
     std::int32_t carriedKind = 0;
     std::int32_t dragSource = 0;
 
-    // A new random layout: 36 colours, then `holes` hole picks and `deads` dead picks.
+    // A new random layout: 36 colours, then `holes` hole picks and `deads` dead picks. Ends a
+    // drag; the cursor stays.
     void generate(std::int32_t holes, std::int32_t deads);
     // Grid, tiles and grid overlay onto the game's canvas.
     void draw();
@@ -39,6 +40,8 @@ class TileBoard {
 
     // Directions: 1 up, 2 down, 3 left, 4 right.
     void moveCursor(std::int32_t direction);
+    // Slides the cursor's tile into a neighbouring hole; a slide that changes the held cell
+    // ends the drag.
     void carryTile(std::int32_t direction);
     // The cell whose centre lies within 30 pixels of (x, y), or −1.
     std::int32_t indexAt(std::int32_t x, std::int32_t y) const;
