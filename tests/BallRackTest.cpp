@@ -2,13 +2,17 @@
 // rebuilds and their draws, the frame's drawing and the game-over path.
 #include "WorldFixture.h"
 
+#include "audio/SoundBank.h"
 #include "balls/Ball.h"
 #include "balls/BallRack.h"
 #include "board/TileBoard.h"
 #include "gfx/Pixels.h"
 
+#include <SDL_mixer.h>
+
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -43,11 +47,23 @@ std::vector<std::int32_t> imagesDrawnFrom(std::uint32_t state, int count) {
     return images;
 }
 
+// Every effect now playing, whatever its slot.
+int effectsPlaying() {
+    int count = 0;
+    for (int slot = 0; slot < SoundBank::slotCount; ++slot)
+        count += timesPlaying(slot);
+    return count;
+}
+
 class BallRackTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        // Colour tiles only, so no ball of a test falls into a hole by chance.
+        colourBoard();
+    }
+
+    // Colour tiles only, so no ball of a test falls into a hole by chance.
+    static void colourBoard() {
         for (int i = 0; i < TileBoard::cellCount; ++i)
             game().board.tileAt(i).setKind(i % 7);
     }
@@ -59,6 +75,17 @@ class BallRackTest : public WorldTest {
         platform::advanceTicks(frameMs);
         fillWhite(game().canvas);
         rack().updateAndDraw();
+    }
+
+    // A live, released ball of the given picture in a record of its own.
+    static Ball& releasedBall(int column, int record, int x, int y, int image) {
+        Ball& ball = rack().ball(column, record);
+        ball.alive = true;
+        ball.released = true;
+        ball.setPosition(x, y);
+        ball.image = image;
+        ball.minus = image <= 3;
+        return ball;
     }
 
     static int liveCount(int column) {
@@ -189,12 +216,98 @@ TEST_F(BallRackTest, AddBallCountsFallingBallsAndSkipsAFullSetOfRecords) {
         ball.alive = true;
         ball.setPosition(338, 200 + record);
     }
+    // Column 3's bottom ball is gone and two wait high up: the new ball takes the first free
+    // record, 0, but the slot of the count, 2.
+    rack().ball(3, 0).alive = false;
+    for (int record : {3, 4})
+        rack().ball(3, record).alive = true;
+    rack().addBall(4);
+    EXPECT_TRUE(rack().ball(3, 0).alive);
+    EXPECT_EQ(rack().ball(3, 0).x, 220);
+    EXPECT_EQ(rack().ball(3, 0).y, 37);
+    EXPECT_EQ(rack().queuedCount(4), 3);
+
     const std::int32_t pressure = game().pressure;
     rack().addBall(6);
     EXPECT_TRUE(rack().columnAlive[5]);
     EXPECT_EQ(game().pressure, pressure);
     for (int record = 0; record < BallRack::recordsPerColumn; ++record)
         EXPECT_EQ(rack().ball(5, record).y, 200 + record);
+}
+
+TEST_F(BallRackTest, EachEventIsHeardInItsOwnSoundSlotOrNotAtAll) {
+    for (int slot = 0; slot < SoundBank::slotCount; ++slot)
+        ASSERT_NE(sound().effects[slot], nullptr) << "slot " << slot;
+    // Nothing is mixed, so no effect finishes before it is counted.
+    SDL_PauseAudio(1);
+    constexpr int silent = -1;
+    const int cell = 14;
+    const int holeX = game().board.originX + game().board.cellPositions[cell].x + 40;
+    const int holeY = game().board.originY + game().board.cellPositions[cell].y + 30;
+    struct Case {
+        const char* name;
+        // Whatever this plays is not counted.
+        std::function<void()> arrange;
+        std::function<void()> act;
+        std::function<bool()> happened;
+        int slot;
+    };
+    auto ballGone = [] { return !rack().ball(2, 5).alive; };
+    const Case cases[] = {
+        {"a plus ball in its own exit", [] { releasedBall(2, 5, 40, 470, 6); }, frame, ballGone,
+         Sound::right},
+        {"a minus ball in its own exit", [] { releasedBall(2, 5, 350, 470, 0); }, frame, ballGone,
+         Sound::right},
+        {"a minus ball in the plus exit", [] { releasedBall(2, 5, 40, 470, 1); }, frame, ballGone,
+         Sound::wrong},
+        {"a plus ball in the minus exit", [] { releasedBall(2, 5, 350, 470, 7); }, frame, ballGone,
+         Sound::wrong},
+        {"opposite balls meet on the board",
+         [] {
+             releasedBall(2, 5, 200, 240, 6);
+             releasedBall(4, 5, 205, 242, 1);
+         },
+         frame, [ballGone] { return !rack().ball(4, 5).alive && ballGone(); },
+         Sound::tiledestroied},
+        {"a ball falls into a hole",
+         [&] {
+             game().board.tileAt(cell).setKind(HOLE);
+             releasedBall(2, 5, holeX, holeY, 5);
+         },
+         frame, ballGone, silent},
+        {"a new ball queues", [] {}, [] { rack().addBall(3); },
+         [] { return rack().queuedCount(3) == 2; }, Sound::newball},
+        {"a full column is lost",
+         [] {
+             for (int i = 0; i < 4; ++i)
+                 rack().addBall(3);
+         },
+         [] { rack().addBall(3); }, [] { return !rack().columnAlive[2]; }, Sound::releasedestroied},
+        {"a lost column takes no ball", [] { rack().columnAlive[2] = false; },
+         [] { rack().addBall(3); }, [] { return rack().queuedCount(3) == 1; }, silent},
+        {"the game is over",
+         [] {
+             for (bool& alive : rack().columnAlive)
+                 alive = false;
+         },
+         frame, [] { return overlay().gameOverMode; }, Sound::bang},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        overlay().open = false;
+        overlay().gameOverMode = false;
+        colourBoard();
+        rack().resetAll();
+        game().progress = 0;
+        c.arrange();
+        Mix_HaltChannel(-1);
+        c.act();
+        EXPECT_TRUE(c.happened());
+        EXPECT_EQ(effectsPlaying(), c.slot == silent ? 0 : 1);
+        if (c.slot != silent) {
+            EXPECT_EQ(timesPlaying(c.slot), 1);
+        }
+    }
 }
 
 TEST_F(BallRackTest, AShortPressReleasesOneBallAndAHeldOneMore) {

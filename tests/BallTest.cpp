@@ -384,24 +384,39 @@ TEST_F(BallTest, SlowMotionBrakesAlongAStraightRunAndResetsAtTurns) {
     EXPECT_FALSE(ball.slowMotion);
 }
 
-TEST_F(BallTest, ASecondSlowMotionKeepsTheReducedSpeed) {
+TEST_F(BallTest, ASecondSlowMotionOnlyProlongsItAndTheEndRestoresTheSpeedBeforeIt) {
+    // Braked to a third of its speed, then slow motion is switched on again.
     Ball& ball = place(0, 0, 200, 120, 0);
     ball.setSlowMotion(true);
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 30; ++i) {
         platform::advanceTicks(1000);
         ball.update();
     }
-    ASSERT_EQ(ball.speed, 31);
+    ASSERT_EQ(ball.speed, 14);
+    // A record rebuilt while slow motion was on runs free until the second switch-on.
+    Ball& fresh = place(1, 0, 300, 120, 0);
+    ASSERT_FALSE(fresh.slowMotion);
+
     ball.setSlowMotion(true);
+    fresh.setSlowMotion(true);
     for (int i = 0; i < 5; ++i) {
         platform::advanceTicks(1000);
         ball.update();
+        fresh.update();
     }
-    EXPECT_EQ(ball.speed, 26);
+    EXPECT_EQ(ball.speed, 9);
+    EXPECT_EQ(fresh.speed, 39);
+
     ball.setSlowMotion(false);
-    EXPECT_EQ(ball.speed, 31);
-    step(ball);
-    EXPECT_EQ(ball.speed, 31);
+    fresh.setSlowMotion(false);
+    for (Ball* b : {&ball, &fresh}) {
+        EXPECT_EQ(b->speed, 43);
+        const std::int32_t y = b->y;
+        for (int i = 0; i < 30; ++i)
+            step(*b);
+        EXPECT_EQ(b->y, y + 30);
+        EXPECT_EQ(b->speed, 43);
+    }
 }
 
 TEST_F(BallTest, ABallThatDiesIsDrawnOnceMoreOneStepOn) {

@@ -337,6 +337,17 @@ TEST_F(BonusTrayTest, DrawShowsFilledSlotsAndBrightensOnlyTheSelectedOne) {
         EXPECT_EQ(differingRows(canvas, expected, 0, 558), 0);
     }
 
+    // A full tray: every picture at its own place, the uneven steps between them included.
+    const int slotX[BonusTray::slotCount] = {9, 74, 139, 203, 268, 333};
+    setSlots(tray(), {2, 4, 6, 1, 3, 5});
+    tray().selected = -1;
+    SDL_FillRect(canvas, nullptr, backdrop);
+    SDL_FillRect(expected, nullptr, backdrop);
+    for (int i = 0; i < BonusTray::slotCount; ++i)
+        blitExpected(tray().slots[i], slotX[i]);
+    tray().draw();
+    EXPECT_EQ(differingRows(canvas, expected, 0, 558), 0);
+
     // Nothing of the tray shows behind the game-over screen.
     overlay().gameOverMode = true;
     overlay().openOverlay(true);

@@ -97,11 +97,13 @@ void Ball::setPosition(std::int32_t newX, std::int32_t newY) {
 }
 
 void Ball::setSlowMotion(bool on) {
-    slowMotion = on;
-    if (on)
+    // A second switch-on only prolongs slow motion: the braked speed must not become the one
+    // the ball gets back at its end.
+    if (on && !slowMotion)
         savedSpeed = speed;
-    else
+    else if (!on)
         speed = savedSpeed;
+    slowMotion = on;
 }
 
 void Ball::steer() {
