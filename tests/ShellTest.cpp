@@ -1,8 +1,10 @@
 #include "app/Shell.h"
 #include "platform/Clock.h"
+#include "platform/Signals.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,17 +56,56 @@ TEST_F(FrameTimerTest, NextTickIsReadAfreshWhenTheGateOpens) {
     EXPECT_EQ(timer.nextTick, 45u + 33u);
 }
 
-TEST(UnpackedFiles, AllAreRemovedAndMissingOnesAreNoError) {
+TEST_F(FrameTimerTest, KeepsOpeningAcrossTheTickCountersWrap) {
+    platform::setTicks(0xFFFFFFFFu - 65u);
+    timer.setRate(30);
+    platform::setTicks(0xFFFFFFFFu - 32u); // opens at 2^32 - 33: the next tick wraps to 0
+    EXPECT_TRUE(timer.due());
+    EXPECT_EQ(timer.nextTick, 0u);
+    platform::setTicks(0);
+    EXPECT_TRUE(timer.due());
+    EXPECT_FALSE(timer.due());
+    platform::setTicks(33);
+    EXPECT_TRUE(timer.due());
+}
+
+TEST(UnpackedFiles, AllNineteenAreRemovedAndMissingOnesAreNoError) {
+    const char* const copies[] = {
+        "sprites/credits.vsk.un",      "sprites/menuback.vsk.un",     "sprites/gameover.vsk.un",
+        "sprites/ach/secret.vsk.un",   "sprites/ach/back.vsk.un",     "sprites/ach/1.vsk.un",
+        "sprites/ach/2.vsk.un",        "sprites/ach/3.vsk.un",        "sprites/ach/4.vsk.un",
+        "sprites/ach/5.vsk.un",        "sprites/ach/6.vsk.un",        "sprites/ach/7.vsk.un",
+        "sprites/ach/detail/1.vsk.un", "sprites/ach/detail/2.vsk.un", "sprites/ach/detail/3.vsk.un",
+        "sprites/ach/detail/4.vsk.un", "sprites/ach/detail/5.vsk.un", "sprites/ach/detail/6.vsk.un",
+        "sprites/ach/detail/7.vsk.un",
+    };
     fs::create_directories("sprites/ach/detail");
-    for (const char* name : {"sprites/credits.vsk.un", "sprites/ach/3.vsk.un",
-                             "sprites/ach/detail/7.vsk.un", "sprites/credits.vsk"})
+    for (const char* name : copies)
         std::ofstream(name) << "x";
+    std::ofstream("sprites/credits.vsk") << "x";
     deleteUnpackedFiles();
-    EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
-    EXPECT_FALSE(fs::exists("sprites/ach/3.vsk.un"));
-    EXPECT_FALSE(fs::exists("sprites/ach/detail/7.vsk.un"));
+    for (const char* name : copies)
+        EXPECT_FALSE(fs::exists(name)) << name;
     EXPECT_TRUE(fs::exists("sprites/credits.vsk")); // only the unpacked copies go
     deleteUnpackedFiles();                          // nothing left to delete: still fine
+}
+
+// Ctrl+C and SIGTERM end the game the way closing the window does, and SDL's own handler, which
+// would push a quit event from inside the signal, is no longer the one called.
+TEST(QuitSignals, EndTheLoopLikeAClosedWindow) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    for (int number : {SIGINT, SIGTERM}) {
+        platform::catchQuitSignals();
+        std::raise(number);
+        SDL_PumpEvents();
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_QUITMASK), 0) << number;
+        runPass();
+        EXPECT_EQ(quitRequested, 1) << number;
+        platform::releaseQuitSignals();
+        EXPECT_FALSE(platform::quitSignalled());
+        quitRequested = 0;
+    }
+    SDL_Quit();
 }
 
 TEST(StartUp, AMissingPictureIsNamedAndEndsTheProgramBeforeTheWindowOpens) {

@@ -2,15 +2,19 @@
 
 #include "app/InputRouting.h"
 #include "app/World.h"
+#include "files/PackedSprite.h"
 #include "game/Game.h"
 #include "gfx/Image.h"
+#include "menu/MenuOverlay.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/Signals.h"
 #include "platform/WindowIcon.h"
 #include "random/SeedPool.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 SDL_Surface* screen = nullptr;
 SDL_Rect screenRect = {0, 0, 0, 0};
@@ -21,12 +25,13 @@ FrameTimer frameTimer;
 void FrameTimer::setRate(std::int32_t rate) {
     interval = 1000 / rate;
     nextTick = platform::ticks() + interval;
+    set = true;
 }
 
 // The next tick counts from the moment the gate opened, so a late pass yields one frame and
 // never a burst that catches up.
 bool FrameTimer::due() {
-    if (nextTick == 0)
+    if (!set)
         return false;
     if (platform::ticks() < nextTick)
         return false;
@@ -41,6 +46,8 @@ void runPass() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         routeEvent(event);
+    if (platform::quitSignalled())
+        quitRequested = 1;
 }
 
 namespace {
@@ -70,6 +77,21 @@ bool initialiseSdl() {
     return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) >= 0;
 }
 
+// The first picture the game cannot run without that failed, or "".
+std::string startFailure() {
+    const std::string& credits = overlay().creditsFailure;
+    return credits.empty() ? requiredImageFailure() : credits;
+}
+
+// Every way out once the world is built, whether the game ran or not.
+int shutDown(std::unique_ptr<World>& world, int exitCode) {
+    deleteUnpackedFiles();
+    world.reset();
+    platform::releaseQuitSignals();
+    SDL_Quit();
+    return exitCode;
+}
+
 void openJoystick() {
     if (SDL_NumJoysticks() <= 0)
         return;
@@ -83,6 +105,7 @@ void openJoystick() {
 void deleteUnpackedFiles() {
     for (const char* path : unpackedFiles)
         platform::deleteFile(path);
+    deleteRelocatedCopies();
 }
 
 int runGame() {
@@ -90,21 +113,19 @@ int runGame() {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
+    platform::catchQuitSignals();
     auto world = std::make_unique<World>();
-    if (!requiredImageFailure().empty()) {
-        std::fprintf(stderr, "%s\n", requiredImageFailure().c_str());
-        world.reset();
-        SDL_Quit();
-        return 3;
+    const std::string failure = startFailure();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return shutDown(world, 3);
     }
     SDL_ShowCursor(SDL_DISABLE);
     platform::setWindowIcon();
     screen = SDL_SetVideoMode(windowWidth, windowHeight, 16, 0);
     if (screen == nullptr) {
         std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
-        world.reset();
-        SDL_Quit();
-        return 2;
+        return shutDown(world, 2);
     }
     screenRect = SDL_Rect{0, 0, windowWidth, windowHeight};
     openJoystick();
@@ -114,9 +135,5 @@ int runGame() {
 
     while (quitRequested == 0)
         runPass();
-
-    deleteUnpackedFiles();
-    world.reset();
-    SDL_Quit();
-    return 0;
+    return shutDown(world, 0);
 }

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
-// The gate that lets a frame be composed 30 times per second. Closed until setRate.
+// The gate that lets a frame be composed 30 times per second. Closed until setRate. The tick
+// counter wraps after 49.7 days, so every value of nextTick, 0 included, is a real tick.
 struct FrameTimer {
     std::int32_t interval = 0;
     std::uint32_t nextTick = 0;
+    bool set = false;
 
     void setRate(std::int32_t rate);
     bool due();
@@ -21,10 +23,11 @@ extern std::int32_t quitRequested;
 extern FrameTimer frameTimer;
 
 // One pass of the main loop: pump the seed pool, compose a frame if one is due, route every
-// pending event.
+// pending event; a quit signal then counts as a closed window.
 void runPass();
 
-// Removes the unpacked copies that packed pictures leave beside them; missing files are fine.
+// Removes the unpacked copies that packed pictures leave beside them, and those that had to go
+// to a temporary folder; missing files are fine.
 void deleteUnpackedFiles();
 
 // The whole program: start-up, the main loop, shut-down. Returns the process's exit code.

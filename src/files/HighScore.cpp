@@ -2,12 +2,16 @@
 
 #include "platform/Paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -39,21 +43,38 @@ int readNumber(std::FILE* file) {
     return static_cast<int>(value);
 }
 
-int storedScore() {
+// The best score to beat, or nothing when the score file exists but must be left alone: one
+// this player cannot read is not a score of 0, and one made read-only was made so on purpose.
+std::optional<int> replaceableScore() {
     std::FILE* file = platform::openFile(scoreFile, "r");
     if (file == nullptr)
-        return 0;
+        return errno == ENOENT ? std::optional<int>(0) : std::nullopt;
     const int best = readNumber(file);
+    const bool read = std::ferror(file) == 0;
     std::fclose(file);
+    if (!read || !platform::isWritable(scoreFile))
+        return std::nullopt;
     return best;
 }
 
 // True only when every byte reached the disk; a full disk shows up at the flush or the close.
-bool writePendingScore(std::FILE* file, int score) {
-    bool written = std::fprintf(file, "%i", score) > 0;
+bool writeNewFile(std::FILE* file, const std::string& text) {
+    bool written = std::fputs(text.c_str(), file) >= 0;
     written = std::fflush(file) == 0 && written;
     written = written && fsync(fileno(file)) == 0;
     return std::fclose(file) == 0 && written;
+}
+
+// The replacement must look like the file it replaces, or the player finds their score file
+// suddenly owned by someone else or readable by all.
+bool takeOverOwnerAndMode(std::FILE* pending) {
+    struct stat score {};
+    if (stat(platform::mapPath(scoreFile).c_str(), &score) != 0)
+        return errno == ENOENT;
+    const int fd = fileno(pending);
+    return fchmod(fd, score.st_mode & 07777) == 0 &&
+           (fchown(fd, score.st_uid, score.st_gid) == 0 ||
+            (score.st_uid == geteuid() && score.st_gid == getegid()));
 }
 
 bool movePendingOverScore() {
@@ -61,14 +82,71 @@ bool movePendingOverScore() {
                        platform::mapPath(scoreFile).c_str()) == 0;
 }
 
+enum class Pending { replaced, failed, unusable };
+
+Pending replaceThroughPendingFile(const std::string& text) {
+    std::FILE* pending = platform::createFile(pendingFile);
+    if (pending == nullptr)
+        return Pending::unusable;
+    if (!takeOverOwnerAndMode(pending)) {
+        std::fclose(pending);
+        platform::deleteFile(pendingFile);
+        return Pending::unusable;
+    }
+    if (writeNewFile(pending, text) && movePendingOverScore())
+        return Pending::replaced;
+    platform::deleteFile(pendingFile);
+    return Pending::failed;
+}
+
+bool writeAt(int fd, const std::string& text) {
+    return pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+}
+
+bool cutTo(int fd, std::size_t length) {
+    return ftruncate(fd, static_cast<off_t>(length)) == 0;
+}
+
+// Overwrites the score without a pending file, in steps that each leave a readable score
+// behind: the new number right-aligned over the whole old text, then at the start with the rest
+// cut off. When the disk refuses the first step, the old text is put back.
+void overwriteScore(int fd, const std::string& text) {
+    struct stat score {};
+    if (fstat(fd, &score) != 0)
+        return;
+    std::string old(static_cast<std::size_t>(score.st_size), '\0');
+    if (pread(fd, old.data(), old.size(), 0) != static_cast<ssize_t>(old.size()))
+        return;
+    const std::size_t padding = old.size() > text.size() ? old.size() - text.size() : 0;
+    const bool settled = writeAt(fd, std::string(padding, ' ') + text)
+                             ? padding == 0 || (writeAt(fd, text) && cutTo(fd, text.size()))
+                             : writeAt(fd, old) && cutTo(fd, old.size());
+    if (settled)
+        fsync(fd);
+}
+
+// For a folder that takes no new files but holds a score file the player may write.
+void writeInPlace(const std::string& text) {
+    const int fd = platform::openDescriptor(scoreFile, "r+");
+    if (fd >= 0) {
+        overwriteScore(fd, text);
+        close(fd);
+        return;
+    }
+    if (errno != ENOENT)
+        return;
+    std::FILE* created = platform::createFile(scoreFile);
+    if (created != nullptr && !writeNewFile(created, text))
+        platform::deleteFile(scoreFile);
+}
+
 } // namespace
 
 void saveHighScore(int score) {
-    if (score <= storedScore())
+    const std::optional<int> best = replaceableScore();
+    if (!best || score <= *best)
         return;
-    std::FILE* pending = platform::openFile(pendingFile, "w");
-    if (pending == nullptr)
-        return;
-    if (!writePendingScore(pending, score) || !movePendingOverScore())
-        platform::deleteFile(pendingFile);
+    const std::string text = std::to_string(score);
+    if (replaceThroughPendingFile(text) == Pending::unusable)
+        writeInPlace(text);
 }

@@ -2,27 +2,114 @@
 
 #include "platform/Paths.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
 constexpr unsigned chunkSize = 128;
 
-// Runs until gzread has nothing more to give. A truncated stream raises zlib's error flag while
-// the bytes decoded before the damage are still waiting in its buffer, so the flag is no reason
-// to stop: those bytes are handed out first and the damage then reads as the end.
-void copyUncompressed(gzFile packed, std::FILE* copy) {
+// The only packed picture is 398 × 558, under 1 MiB as a BMP even at 32 bits per pixel. Four
+// times that leaves room for any header or padding, while a damaged or hostile file that
+// would unpack to gigabytes fills neither the disk nor the memory.
+constexpr long maxUnpackedBytes = 4L << 20;
+
+struct RelocatedCopy {
+    std::string copy;
+    std::string folder;
+};
+
+std::vector<RelocatedCopy>& relocatedCopies() {
+    static std::vector<RelocatedCopy> copies;
+    return copies;
+}
+
+enum class Fault { none, packed, copy };
+
+struct Outcome {
+    Fault fault = Fault::none;
+    std::string reason;
+};
+
+Outcome copyFault() {
+    return {Fault::copy, std::string("cannot write its unpacked copy: ") + std::strerror(errno)};
+}
+
+// zlib puts the stream's own name ("<fd:3>") before its message; the caller names the file.
+std::string withoutStreamName(const std::string& message) {
+    const std::size_t colon = message.find(": ");
+    return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+// A truncated or corrupt stream hands out what it could decode and then reads as the end, so
+// the end is only clean when zlib reports no error.
+Outcome endOfStream(gzFile packed) {
+    int code = Z_OK;
+    const char* message = gzerror(packed, &code);
+    if (code == Z_OK)
+        return {};
+    return {Fault::packed, code == Z_ERRNO ? std::strerror(errno) : withoutStreamName(message)};
+}
+
+Outcome copyUncompressed(gzFile packed, std::FILE* copy) {
     char chunk[chunkSize];
+    long total = 0;
     for (;;) {
         const int got = gzread(packed, chunk, chunkSize);
         if (got <= 0)
-            return;
+            return endOfStream(packed);
+        total += got;
+        if (total > maxUnpackedBytes)
+            return {Fault::packed,
+                    "unpacks to more than " + std::to_string(maxUnpackedBytes) + " bytes"};
         const std::size_t bytes = static_cast<std::size_t>(got);
         if (std::fwrite(chunk, 1, bytes, copy) != bytes)
-            return;
+            return copyFault();
     }
+}
+
+gzFile openPacked(const std::string& packedPath) {
+    const int fd = platform::openDescriptor(packedPath, "rb");
+    if (fd < 0)
+        return nullptr;
+    gzFile packed = gzdopen(fd, "rb");
+    if (packed == nullptr)
+        close(fd);
+    return packed;
+}
+
+// A copy that failed half-way is never loaded, so it is removed at once.
+Outcome unpackInto(const std::string& packedPath, const std::string& copyPath) {
+    gzFile packed = openPacked(packedPath);
+    if (packed == nullptr)
+        return {Fault::packed, std::strerror(errno)};
+    // A copy left by an earlier run, or anything planted under its name, is not written through.
+    platform::deleteFile(copyPath);
+    std::FILE* copy = platform::createFile(copyPath);
+    if (copy == nullptr) {
+        const Outcome outcome = copyFault();
+        gzclose(packed);
+        return outcome;
+    }
+    Outcome outcome = copyUncompressed(packed, copy);
+    gzclose(packed);
+    if (std::fclose(copy) != 0 && outcome.fault == Fault::none)
+        outcome = copyFault();
+    if (outcome.fault != Fault::none)
+        platform::deleteFile(copyPath);
+    return outcome;
+}
+
+UnpackedSprite result(const Outcome& outcome, const std::string& copyPath) {
+    if (outcome.fault != Fault::none)
+        return {"", outcome.reason};
+    return {copyPath, ""};
 }
 
 } // namespace
@@ -31,14 +118,24 @@ std::string unpackedName(const std::string& packedPath) {
     return packedPath + ".un";
 }
 
-void unpackSprite(const std::string& packedPath) {
-    gzFile packed = gzopen(platform::mapPath(packedPath).c_str(), "rb");
-    // The copy is made even without a packed file, so the loader finds an empty picture.
-    std::FILE* copy = platform::openFile(unpackedName(packedPath), "wb");
-    if (packed != nullptr && copy != nullptr)
-        copyUncompressed(packed, copy);
-    if (packed != nullptr)
-        gzclose(packed);
-    if (copy != nullptr)
-        std::fclose(copy);
+UnpackedSprite unpackSprite(const std::string& packedPath) {
+    const std::string beside = unpackedName(packedPath);
+    const Outcome outcome = unpackInto(packedPath, beside);
+    if (outcome.fault != Fault::copy)
+        return result(outcome, beside);
+    const std::string folder = platform::makePrivateFolder();
+    if (folder.empty())
+        return result(outcome, beside);
+    const std::string elsewhere =
+        folder + "/" + std::filesystem::path(platform::mapPath(beside)).filename().string();
+    relocatedCopies().push_back({elsewhere, folder});
+    return result(unpackInto(packedPath, elsewhere), elsewhere);
+}
+
+void deleteRelocatedCopies() {
+    for (const RelocatedCopy& relocated : relocatedCopies()) {
+        platform::deleteFile(relocated.copy);
+        platform::deleteFolder(relocated.folder);
+    }
+    relocatedCopies().clear();
 }

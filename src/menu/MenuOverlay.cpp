@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "gfx/Pixels.h"
 #include "gfx/Tints.h"
+#include "platform/Paths.h"
 #include "platform/Pointer.h"
 
 #include <string>
@@ -49,8 +50,7 @@ void keyGreen(SDL_Surface* image) {
 
 MenuOverlay::MenuOverlay() {
     barImage = loadRequiredImage("sprites\\menu1.bmp");
-    unpackSprite(packedCredits);
-    creditsImage = loadRequiredImage(unpackedName(packedCredits));
+    creditsImage = loadCredits();
     settingsImage = loadRequiredImage("sprites\\settings.bmp");
     menuBackImage = loadRequiredImage("sprites\\menuback.bmp");
     for (int k = 0; k < faceCount; ++k)
@@ -62,6 +62,17 @@ MenuOverlay::MenuOverlay() {
     keyGreen(barImage);
     keyGreen(creditsImage);
     keyGreen(settingsImage);
+}
+
+// Whatever goes wrong with the credits lies in the packed file (the copy holds exactly what it
+// unpacks to), so that is the file the failure names.
+SDL_Surface* MenuOverlay::loadCredits() {
+    const UnpackedSprite unpacked = unpackSprite(packedCredits);
+    SDL_Surface* image = unpacked.failure.empty() ? loadImage(unpacked.copyPath) : nullptr;
+    if (image == nullptr && requiredImageFailure().empty())
+        creditsFailure = "Couldn't load " + platform::mapPath(packedCredits) + ": " +
+                         (unpacked.failure.empty() ? SDL_GetError() : unpacked.failure);
+    return image;
 }
 
 MenuOverlay::~MenuOverlay() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 // The five-button bar over the game: title screen, in-game menu, settings and credits
 // sub-screens, and the game-over screen.
@@ -30,6 +31,9 @@ class MenuOverlay {
     SDL_Surface* soundOffImage = nullptr;
     SDL_Surface* soundOnImage = nullptr;
     SDL_Surface* menuBackImage = nullptr;
+    // "Couldn't load sprites/credits.vsk: <reason>" when the packed credits were the first
+    // picture of the game that failed; otherwise "".
+    std::string creditsFailure;
 
     bool isOpen() const { return open; }
     void openOverlay(bool v);
@@ -41,6 +45,7 @@ class MenuOverlay {
     void activateHovered();
 
   private:
+    SDL_Surface* loadCredits();
     void drawSettings();
     bool disabledOnSettings(std::int32_t button) const;
     void nextDifficulty();

@@ -1,8 +1,43 @@
 #include "platform/Paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
+namespace {
+
+// The open(2) flags that std::fopen uses for `mode`.
+int openFlags(const char* mode) {
+    const bool both = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'w':
+        return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a':
+        return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default:
+        return both ? O_RDWR : O_RDONLY;
+    }
+}
+
+// Keeps `fd` only when it is a regular file; reading or writing then blocks as usual.
+int keepRegular(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
 
 std::string mapPath(const std::string& path) {
     std::string mapped = path;
@@ -10,16 +45,63 @@ std::string mapPath(const std::string& path) {
     return mapped;
 }
 
+// Opened without blocking: a FIFO with no writer (or no reader) would otherwise hang the game
+// before the check below could turn it away.
+int openDescriptor(const std::string& path, const char* mode) {
+    const int fd = open(mapPath(path).c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+    return fd < 0 ? -1 : keepRegular(fd);
+}
+
 SDL_RWops* openStream(const std::string& path, const char* mode) {
-    return SDL_RWFromFile(mapPath(path).c_str(), mode);
+    std::FILE* file = openFile(path, mode);
+    if (file == nullptr) {
+        SDL_SetError("Couldn't open %s: %s", mapPath(path).c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    return SDL_RWFromFP(file, 1);
 }
 
 std::FILE* openFile(const std::string& path, const char* mode) {
-    return std::fopen(mapPath(path).c_str(), mode);
+    const int fd = openDescriptor(path, mode);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, mode);
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+std::FILE* createFile(const std::string& path) {
+    const int fd =
+        open(mapPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "w");
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+bool isWritable(const std::string& path) {
+    const std::string mapped = mapPath(path);
+    struct stat status {};
+    return stat(mapped.c_str(), &status) == 0 && (status.st_mode & 0222) != 0 &&
+           access(mapped.c_str(), W_OK) == 0;
 }
 
 void deleteFile(const std::string& path) {
-    std::remove(mapPath(path).c_str());
+    unlink(mapPath(path).c_str());
+}
+
+std::string makePrivateFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vesk-XXXXXX";
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+void deleteFolder(const std::string& path) {
+    rmdir(path.c_str());
 }
 
 } // namespace platform
