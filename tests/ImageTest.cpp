@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,191 @@ TEST_F(ImageTest, RequiredPicturesRememberTheFirstFailure) {
     EXPECT_EQ(requiredImageFailure(), "");
     EXPECT_EQ(loadRequiredImage("pics\\also-gone.bmp"), nullptr);
     EXPECT_EQ(requiredImageFailure().substr(0, 30), "Couldn't load pics/also-gone.b");
+}
+
+// The fields of a small BMP file, each of which a row of the table below may damage.
+struct BmpFields {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 3;
+    std::int32_t height = 2;
+    unsigned bitsPerPixel = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t imageSize = 0;
+    std::uint32_t coloursUsed = 0;
+    std::uint32_t paletteEntries = 0;
+    Uint8 colourIndex = 1; // every pixel of a palette picture
+    int pixelsAtDelta = 0; // moves the pixel data offset away from where the data starts
+    int cut = 0;           // bytes missing at the end
+};
+
+class BmpBytes {
+  public:
+    void u16(unsigned v) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>(v >> 8 & 0xFF));
+    }
+    void u32(std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
+    std::string bytes;
+};
+
+// Rows of the given picture's pixels, padded to four bytes: palette pictures all of one
+// colour index, others a grey ramp.
+std::string bmpFile(const BmpFields& f) {
+    // The fields always follow the 40-byte layout, whatever size the header claims.
+    const std::uint32_t pixelsAt = 14 + 40 + f.paletteEntries * 4 + f.pixelsAtDelta;
+    BmpBytes bmp;
+    bmp.bytes = "BM";
+    bmp.u32(0);
+    bmp.u32(0);
+    bmp.u32(pixelsAt);
+    bmp.u32(f.headerSize);
+    bmp.u32(static_cast<std::uint32_t>(f.width));
+    bmp.u32(static_cast<std::uint32_t>(f.height));
+    bmp.u16(1);
+    bmp.u16(f.bitsPerPixel);
+    bmp.u32(f.compression);
+    bmp.u32(f.imageSize);
+    bmp.u32(2835);
+    bmp.u32(2835);
+    bmp.u32(f.coloursUsed);
+    bmp.u32(0);
+    for (std::uint32_t i = 0; i < f.paletteEntries; ++i)
+        bmp.u32(0x00102030 * (i % 8));
+    // Absurd sizes get the pixels of a 3 x 2 picture.
+    const int width = f.width > 0 && f.width < 64 ? f.width : 3;
+    const int height = f.height > -64 && f.height < 64 && f.height != 0 ? std::abs(f.height) : 2;
+    const int bits = f.bitsPerPixel >= 1 && f.bitsPerPixel <= 32 ? f.bitsPerPixel : 24;
+    const int rowBytes = (width * bits + 31) / 32 * 4;
+    for (int y = 0; y < height; ++y) {
+        for (int i = 0; i < rowBytes; ++i) {
+            const bool palette = bits <= 8;
+            const Uint8 packed = static_cast<Uint8>(bits == 8   ? f.colourIndex
+                                                    : bits == 4 ? f.colourIndex * 0x11
+                                                                : 0xFF * (f.colourIndex & 1));
+            bmp.bytes.push_back(static_cast<char>(palette ? packed : 40 * y + i));
+        }
+    }
+    bmp.bytes.resize(bmp.bytes.size() - f.cut);
+    const std::uint32_t size = static_cast<std::uint32_t>(bmp.bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bmp.bytes[2 + i] = static_cast<char>(size >> 8 * i);
+    return bmp.bytes;
+}
+
+// Every damaged header is refused before SDL reads it, with a reason; every sound variant
+// loads and can be drawn.
+TEST_F(ImageTest, PicturesWithAbsurdHeadersDoNotLoad) {
+    struct Case {
+        const char* damage;
+        BmpFields fields;
+        const char* reason; // a part of SDL's error, or null for a picture that loads
+    };
+    auto with = [](auto change) {
+        BmpFields f;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"sound", BmpFields{}, nullptr},
+        {"top-down rows", with([](BmpFields& f) { f.height = -2; }), nullptr},
+        {"16 bits", with([](BmpFields& f) { f.bitsPerPixel = 16; }), nullptr},
+        {"32 bits", with([](BmpFields& f) { f.bitsPerPixel = 32; }), nullptr},
+        {"full palette", with([](BmpFields& f) {
+             f.bitsPerPixel = 8;
+             f.paletteEntries = 256;
+             f.colourIndex = 255;
+         }),
+         nullptr},
+        {"short palette, used within", with([](BmpFields& f) {
+             f.bitsPerPixel = 8;
+             f.coloursUsed = f.paletteEntries = 4;
+             f.colourIndex = 3;
+         }),
+         nullptr},
+        {"four bits", with([](BmpFields& f) {
+             f.bitsPerPixel = 4;
+             f.coloursUsed = f.paletteEntries = 16;
+             f.colourIndex = 15;
+         }),
+         nullptr},
+        {"one bit", with([](BmpFields& f) {
+             f.bitsPerPixel = 1;
+             f.paletteEntries = 2;
+         }),
+         nullptr},
+        {"image size given", with([](BmpFields& f) { f.imageSize = 24; }), nullptr},
+        {"height 0x80000000", with([](BmpFields& f) { f.height = INT32_MIN; }), "out of range"},
+        {"height 0", with([](BmpFields& f) { f.height = 0; }), "out of range"},
+        {"width 0", with([](BmpFields& f) { f.width = 0; }), "out of range"},
+        {"negative width", with([](BmpFields& f) { f.width = -3; }), "out of range"},
+        {"enormous width", with([](BmpFields& f) { f.width = 0x10000; }), "out of range"},
+        {"enormous height", with([](BmpFields& f) { f.height = -0x7FFFFFFF; }), "out of range"},
+        {"tall beyond the file", with([](BmpFields& f) { f.height = 4000; }), "past the end"},
+        {"0 bits", with([](BmpFields& f) { f.bitsPerPixel = 0; }), "depth"},
+        {"2 bits", with([](BmpFields& f) { f.bitsPerPixel = 2; }), "depth"},
+        {"15 bits", with([](BmpFields& f) { f.bitsPerPixel = 15; }), "depth"},
+        {"64 bits", with([](BmpFields& f) { f.bitsPerPixel = 64; }), "depth"},
+        {"run-length encoded", with([](BmpFields& f) { f.compression = 1; }), "compressed"},
+        {"masks on 24 bits", with([](BmpFields& f) { f.compression = 3; }), "compressed"},
+        {"pixels past the end", with([](BmpFields& f) { f.pixelsAtDelta = 1000; }), "past the end"},
+        {"pixel offset wraps", with([](BmpFields& f) { f.pixelsAtDelta = -100; }), "past the end"},
+        {"image size past the end", with([](BmpFields& f) { f.imageSize = 0xFFFFFFF0; }),
+         "past the end"},
+        {"last row cut short", with([](BmpFields& f) { f.cut = 1; }), "past the end"},
+        {"palette of 257", with([](BmpFields& f) {
+             f.bitsPerPixel = 8;
+             f.coloursUsed = 257;
+             f.paletteEntries = 256;
+         }),
+         "palette"},
+        {"palette of 0x7FFFFFFF", with([](BmpFields& f) {
+             f.bitsPerPixel = 4;
+             f.coloursUsed = 0x7FFFFFFF;
+             f.paletteEntries = 16;
+         }),
+         "palette"},
+        {"palette past the end", with([](BmpFields& f) {
+             f.bitsPerPixel = 8;
+             f.coloursUsed = 200;
+             f.paletteEntries = 0;
+             f.pixelsAtDelta = 0;
+             f.colourIndex = 0;
+         }),
+         "palette"},
+        {"pixel beyond its palette", with([](BmpFields& f) {
+             f.bitsPerPixel = 8;
+             f.coloursUsed = f.paletteEntries = 4;
+             f.colourIndex = 200;
+         }),
+         "beyond a palette"},
+        {"header of 0 bytes", with([](BmpFields& f) { f.headerSize = 0; }), "header"},
+        {"header of 0xFFFFFFFF bytes", with([](BmpFields& f) { f.headerSize = 0xFFFFFFFF; }),
+         "header"},
+    };
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 64, 16, 0, 0, 0, 0);
+    ASSERT_NE(target, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::ofstream("pics/test.bmp", std::ios::binary) << bmpFile(c.fields);
+        SDL_Surface* image = loadImage("pics\\test.bmp");
+        if (c.reason == nullptr) {
+            ASSERT_NE(image, nullptr) << SDL_GetError();
+            EXPECT_EQ(image->w, c.fields.width);
+            EXPECT_EQ(image->h, std::abs(c.fields.height));
+            EXPECT_EQ(SDL_BlitSurface(image, nullptr, target, nullptr), 0);
+            SDL_FreeSurface(image);
+        } else {
+            EXPECT_EQ(image, nullptr);
+            SDL_FreeSurface(image);
+            EXPECT_NE(std::string(SDL_GetError()).find(c.reason), std::string::npos)
+                << SDL_GetError();
+        }
+        clearImageCache();
+    }
+    SDL_FreeSurface(target);
 }
 
 } // namespace

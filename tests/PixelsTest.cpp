@@ -92,6 +92,32 @@ TEST(PixelsTest, OtherPixelSizesReadZeroAndAreNeverWritten) {
     }
 }
 
+// Off the surface nothing is read or written: not the row padding, not the next or previous
+// row, not the memory around the pixels, where unchecked addresses would land.
+TEST(PixelsTest, PixelsOffTheSurfaceReadAsZeroAndAreNeverWritten) {
+    const int width = 5, height = 4, padding = 6;
+    for (int bytesPerPixel = 1; bytesPerPixel <= 4; ++bytesPerPixel) {
+        SCOPED_TRACE(bytesPerPixel);
+        const int pitch = width * bytesPerPixel + padding;
+        // One whole guard row above and below the surface's own rows.
+        std::vector<Uint8> memory(static_cast<std::size_t>(pitch * (height + 2)), 0xAA);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(memory.data() + pitch, width, height,
+                                                        bytesPerPixel * 8, pitch, 0, 0, 0, 0);
+        ASSERT_NE(surface, nullptr);
+        const std::vector<Uint8> before = memory;
+        const int offSurface[][2] = {
+            {-1, 0},     {0, -1},      {width, 0},      {width, height - 1},
+            {0, height}, {-1, height}, {width - 1, -1}, {-width, 1}};
+        for (const auto& at : offSurface) {
+            EXPECT_EQ(readPixel(surface, at[0], at[1]), 0u) << at[0] << "," << at[1];
+            writePixel(surface, at[0], at[1], 0x12345678);
+            ASSERT_TRUE(memory == before) << "written at " << at[0] << "," << at[1];
+        }
+        EXPECT_NE(readPixel(surface, width - 1, height - 1), 0u);
+        SDL_FreeSurface(surface);
+    }
+}
+
 TEST(PixelsTest, PackRectKeepsTheLow16BitsOfEachField) {
     struct Case {
         int x, y, w, h;

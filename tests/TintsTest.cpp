@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -86,21 +85,60 @@ TEST(TintsTest, TintRectChangesDarkPixelsToo) {
     SDL_FreeSurface(surface);
 }
 
-// Each rectangle tint, on a 32-bit surface (channels exact) and on 16-bit ones small and large
-// enough for both fast ways, must touch every pixel of the rectangle exactly once, reach rows
-// through the pitch and leave everything else alone, the bytes that pad each row included.
-TEST(TintsTest, RectangleTintsVisitEachPixelOnceThroughThePitch) {
+// A surface over memory of our own: each row padded by 12 bytes and one guard row above and
+// below the pixels, so that a write anywhere off the surface shows in bytes the test can read.
+class GuardedSurface {
+  public:
+    static constexpr Uint8 guard = 0x5A;
+
+    GuardedSurface(int depth, int width, int height)
+        : rowBytes_(width * depth / 8), pitch_(rowBytes_ + 12), height_(height),
+          memory_(static_cast<std::size_t>(pitch_ * (height + 2)), guard) {
+        surface = SDL_CreateRGBSurfaceFrom(
+            memory_.data() + pitch_, width, height, depth, pitch_, depth == 32 ? 0xFF0000 : 0xF800,
+            depth == 32 ? 0xFF00 : 0x07E0, depth == 32 ? 0xFF : 0x1F, 0);
+    }
+    ~GuardedSurface() { SDL_FreeSurface(surface); }
+    GuardedSurface(const GuardedSurface&) = delete;
+    GuardedSurface& operator=(const GuardedSurface&) = delete;
+
+    // True while every byte outside the pixels (guard rows, row padding) still holds the guard.
+    bool untouched() const {
+        for (int row = 0; row < height_ + 2; ++row) {
+            const bool pixelRow = row >= 1 && row <= height_;
+            for (int i = pixelRow ? rowBytes_ : 0; i < pitch_; ++i)
+                if (memory_[row * pitch_ + i] != guard)
+                    return false;
+        }
+        return true;
+    }
+
+    SDL_Surface* surface;
+
+  private:
+    int rowBytes_, pitch_, height_;
+    std::vector<Uint8> memory_;
+};
+
+// Each rectangle tint, on a 32-bit surface (channels exact) and on a 16-bit one, with
+// rectangles small and large enough for both fast ways, inside the surface and reaching past
+// any of its edges: every pixel of the rectangle that lies on the surface changes exactly once,
+// rows are reached through the pitch, and nothing else changes, neither the other pixels nor
+// the row padding nor the memory around the surface.
+TEST(TintsTest, RectangleTintsVisitEachPixelOnceThroughThePitchAndStayOnTheSurface) {
+    const SDL_Rect rects[] = {packRect(3, 5, 7, 4),        packRect(1, 2, 290, 190),
+                              packRect(3, 190, 7, 30),     packRect(295, 3, 20, 4),
+                              packRect(-5, -3, 10, 10),    packRect(-10, -10, 400, 300),
+                              packRect(100, 150, 250, 60), packRect(400, 0, 10, 10),
+                              packRect(0, 250, 10, 10),    packRect(-20, -20, 5, 5)};
     for (int depth : {16, 32}) {
-        for (RectTint tint : {&tintRect, &tintBrightRect, &tintRectPerPixel}) {
-            const int width = 300, height = 200, pitch = 300 * depth / 8 + 12;
-            std::vector<Uint8> memory(pitch * height, 0);
-            for (int y = 0; y < height; ++y)
-                std::memset(&memory[y * pitch + width * depth / 8], 0x5A, 12);
-            SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(
-                memory.data(), width, height, depth, pitch, depth == 32 ? 0xFF0000 : 0xF800,
-                depth == 32 ? 0xFF00 : 0x07E0, depth == 32 ? 0xFF : 0x1F, 0);
+        for (RectTint tint :
+             {&tintRect, &tintBrightRect, &tintRectPerPixel, &tintBrightRectPerPixel}) {
+            const int width = 300, height = 200;
+            GuardedSurface guarded(depth, width, height);
+            SDL_Surface* surface = guarded.surface;
             ASSERT_NE(surface, nullptr);
-            for (SDL_Rect rect : {packRect(3, 5, 7, 4), packRect(1, 2, 290, 190)}) {
+            for (SDL_Rect rect : rects) {
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x)
                         paint(surface, x, y, {200, 0, 0});
@@ -110,18 +148,18 @@ TEST(TintsTest, RectangleTintsVisitEachPixelOnceThroughThePitch) {
                 const int once = colourAt(surface, 0, 0)[0];
                 paint(surface, 0, 0, {200, 0, 0});
                 tint(surface, rect, 8, 0, 0);
+                ASSERT_TRUE(guarded.untouched()) << depth << " bits, rect " << rect.x << ","
+                                                 << rect.y << " " << rect.w << "x" << rect.h;
                 for (int y = 0; y < height; ++y) {
                     for (int x = 0; x < width; ++x) {
                         const bool inside = x >= rect.x && x < rect.x + rect.w && y >= rect.y &&
                                             y < rect.y + rect.h;
                         ASSERT_EQ(colourAt(surface, x, y)[0], inside ? once : start)
-                            << depth << " bits, pixel " << x << "," << y << ", rect w " << rect.w;
+                            << depth << " bits, pixel " << x << "," << y << ", rect " << rect.x
+                            << "," << rect.y << " " << rect.w << "x" << rect.h;
                     }
-                    for (int i = width * depth / 8; i < pitch; ++i)
-                        ASSERT_EQ(memory[y * pitch + i], 0x5A);
                 }
             }
-            SDL_FreeSurface(surface);
         }
     }
 }
@@ -196,39 +234,76 @@ TEST(TintsTest, Fast16BitTintsMatchThePerPixelDefinitionForEveryValue) {
 
 // Where the rings land, from the walk itself: radius+1 rings, 120 steps each, the angle a float
 // advanced by 3 and scaled by a single-precision factor, positions in double precision truncated.
-// Each step adds its ring's offset d - (r mod d) for every positive offset; the sum of those
-// additions modulo 256 is what each pixel must end with, whatever order they came in.
-std::map<std::pair<int, int>, Rgb> expectedRingAdditions(int cx, int cy, int radius, Rgb d) {
-    std::map<std::pair<int, int>, Rgb> added;
+// `hit` is called with each step's point and ring radius, in the order of the walk.
+template <typename Hit> void walkRings(int cx, int cy, int radius, Hit hit) {
     for (int r = radius; r >= 0; --r) {
         for (float a = 0.0f; a < 360.0f; a += 3.0f) {
             const float theta = a * 0.017453277f;
-            const int px = static_cast<int>(r * std::cos(double(theta)) + 0.5 + cx);
-            const int py = static_cast<int>(r * std::sin(double(theta)) + 0.5 + cy);
-            Rgb& sum = added[{px, py}];
-            for (int i = 0; i < 3; ++i)
-                if (r > 0 && d[i] > 0)
-                    sum[i] = (sum[i] + d[i] - r % d[i]) % 256;
+            hit(static_cast<int>(r * std::cos(double(theta)) + 0.5 + cx),
+                static_cast<int>(r * std::sin(double(theta)) + 0.5 + cy), r);
         }
     }
+}
+
+// What one hit of ring r adds to a channel with offset d.
+int ringAddition(int d, int r) {
+    return r > 0 && d > 0 ? d - r % d : 0;
+}
+
+// Each step adds its ring's offset d - (r mod d) for every positive offset; the sum of those
+// additions modulo 256 is what each pixel must end with on a surface that keeps 8-bit channels,
+// whatever order they came in.
+std::map<std::pair<int, int>, Rgb> expectedRingAdditions(int cx, int cy, int radius, Rgb d) {
+    std::map<std::pair<int, int>, Rgb> added;
+    walkRings(cx, cy, radius, [&](int px, int py, int r) {
+        Rgb& sum = added[{px, py}];
+        for (int i = 0; i < 3; ++i)
+            sum[i] = (sum[i] + ringAddition(d[i], r)) % 256;
+    });
     return added;
 }
 
+// On a 16-bit surface every hit is stored, losing what the format cannot hold, before the next
+// hit reads the pixel again: the raw values the rings must leave, worked out hit by hit.
+std::vector<Uint32> ringsHitByHit(SDL_Surface* surface, int cx, int cy, int radius, Rgb d) {
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            pixels.push_back(readPixel(surface, x, y));
+    walkRings(cx, cy, radius, [&](int px, int py, int r) {
+        if (px < 0 || py < 0 || px >= surface->w || py >= surface->h)
+            return;
+        Uint32& pixel = pixels[py * surface->w + px];
+        Uint8 c[3];
+        SDL_GetRGB(pixel, surface->format, &c[0], &c[1], &c[2]);
+        for (int i = 0; i < 3; ++i)
+            c[i] = static_cast<Uint8>(c[i] + ringAddition(d[i], r));
+        pixel = SDL_MapRGB(surface->format, c[0], c[1], c[2]);
+    });
+    return pixels;
+}
+
+// Rings reaching past the surface's edges change the points that lie on it and nothing else.
 TEST(TintsTest, RingsAddTheirRingsOffsetOnEveryHit) {
     struct Case {
-        int radius;
+        int cx, cy, radius;
         Rgb offsets;
     };
-    const Case cases[] = {{3, {10, 0, 0}},   {5, {0, 3, 0}},      {80, {17, 40, 230}},
-                          {12, {300, 0, 5}}, {20, {4, -9, 2000}}, {2, {250, 250, 250}}};
+    const Case cases[] = {{100, 90, 3, {10, 0, 0}},     {100, 90, 5, {0, 3, 0}},
+                          {100, 90, 80, {17, 40, 230}}, {100, 90, 12, {300, 0, 5}},
+                          {100, 90, 20, {4, -9, 2000}}, {100, 90, 2, {250, 250, 250}},
+                          {5, 190, 40, {9, 9, 9}},      {195, 3, 80, {1, 2, 3}},
+                          {-10, 100, 30, {7, 0, 7}},    {100, 260, 70, {0, 11, 0}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.radius);
-        SDL_Surface* surface = makeSurface32(200, 200);
+        SCOPED_TRACE(testing::Message() << c.cx << "," << c.cy << " radius " << c.radius);
+        GuardedSurface guarded(32, 200, 200);
+        SDL_Surface* surface = guarded.surface;
         paintVaried(surface);
         SDL_Surface* original = makeSurface32(200, 200);
         paintVaried(original);
-        tintRings(surface, 100, 90, c.radius, c.offsets[0], c.offsets[1], c.offsets[2]);
-        const auto added = expectedRingAdditions(100, 90, c.radius, c.offsets);
+        tintRings(surface, c.cx, c.cy, c.radius, c.offsets[0], c.offsets[1], c.offsets[2]);
+        EXPECT_TRUE(guarded.untouched());
+        const auto added = expectedRingAdditions(c.cx, c.cy, c.radius, c.offsets);
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 200; ++x) {
                 const auto hit = added.find({x, y});
@@ -238,7 +313,6 @@ TEST(TintsTest, RingsAddTheirRingsOffsetOnEveryHit) {
                 ASSERT_EQ(colourAt(surface, x, y), expected) << x << "," << y;
             }
         }
-        SDL_FreeSurface(surface);
         SDL_FreeSurface(original);
     }
 }
@@ -261,6 +335,44 @@ TEST(TintsTest, RadiusThreeRingsAddSevenEightAndNine) {
     EXPECT_GT(colourAt(surface, 7, 4)[0], 0);
     EXPECT_EQ(colourAt(surface, 4, 7)[0] % 7, 0); // y grows downward: 90 degrees is below
     SDL_FreeSurface(surface);
+}
+
+// The game's canvas keeps 5 or 6 bits of a channel, so a ring's hit that adds less than one step
+// of the field is lost on every hit instead of adding up: on black, red +10 at radius 3 leaves
+// nothing of ring 3 (7 per hit), and rings 2 and 1 (8 and 9) add one step of red per hit.
+TEST(TintsTest, RingsOnTheSixteenBitCanvasKeepOnlyWhatEachHitLeaves) {
+    SDL_Surface* black = makeSurface16(9, 9);
+    SDL_FillRect(black, nullptr, 0);
+    tintRings(black, 4, 4, 3, 10, 0, 0);
+    int redSteps = 0;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            redSteps += readPixel(black, x, y) >> 11;
+    EXPECT_EQ(redSteps, 120 * 2);
+    EXPECT_EQ(readPixel(black, 7, 4), 0u); // on ring 3 only
+    EXPECT_EQ(readPixel(black, 4, 4), 0u);
+    SDL_FreeSurface(black);
+
+    struct Case {
+        int cx, cy, radius;
+        Rgb offsets;
+    };
+    const Case cases[] = {{100, 90, 80, {17, 40, 230}},
+                          {100, 90, 12, {300, 0, 5}},
+                          {100, 90, 20, {4, -9, 2000}},
+                          {100, 90, 2, {250, 250, 250}},
+                          {20, 185, 40, {3, 5, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cx << "," << c.cy << " radius " << c.radius);
+        SDL_Surface* canvas = makeSurface16(200, 200);
+        paintVaried(canvas);
+        const std::vector<Uint32> expected = ringsHitByHit(canvas, c.cx, c.cy, c.radius, c.offsets);
+        tintRings(canvas, c.cx, c.cy, c.radius, c.offsets[0], c.offsets[1], c.offsets[2]);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(readPixel(canvas, x, y), expected[y * 200 + x]) << x << "," << y;
+        SDL_FreeSurface(canvas);
+    }
 }
 
 TEST(TintsTest, RingsThatChangeNothing) {

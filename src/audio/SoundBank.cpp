@@ -1,5 +1,6 @@
 #include "audio/SoundBank.h"
 
+#include "audio/SoundCheck.h"
 #include "platform/Paths.h"
 
 const char* const SoundBank::effectFiles[slotCount] = {
@@ -15,6 +16,29 @@ bool deviceOpen() {
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
+// The effect in the file, or null when it cannot be opened or is no sound the mixer can take.
+Mix_Chunk* loadEffect(const char* path) {
+    SDL_RWops* stream = platform::openStream(path, "rb");
+    if (stream == nullptr)
+        return nullptr;
+    if (!wavUsable(stream)) {
+        SDL_RWclose(stream);
+        return nullptr;
+    }
+    return Mix_LoadWAV_RW(stream, 1);
+}
+
+// The module in the file, or null. The module player reads the whole module while loading and
+// keeps nothing of the stream.
+Mix_Music* loadMusic(const std::string& path) {
+    SDL_RWops* stream = platform::openStream(path, "rb");
+    if (stream == nullptr)
+        return nullptr;
+    Mix_Music* music = xmUsable(stream) ? Mix_LoadMUS_RW(stream) : nullptr;
+    SDL_RWclose(stream);
+    return music;
+}
+
 } // namespace
 
 SoundBank::SoundBank() {
@@ -22,11 +46,8 @@ SoundBank::SoundBank() {
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
     if (!deviceOpen())
         return;
-    for (int slot = 0; slot < slotCount; ++slot) {
-        SDL_RWops* stream = platform::openStream(effectFiles[slot], "rb");
-        if (stream != nullptr)
-            effects[slot] = Mix_LoadWAV_RW(stream, 1);
-    }
+    for (int slot = 0; slot < slotCount; ++slot)
+        effects[slot] = loadEffect(effectFiles[slot]);
 }
 
 SoundBank::~SoundBank() {
@@ -50,7 +71,7 @@ void SoundBank::playMusic(const std::string& path) {
         return;
     if (music != nullptr)
         Mix_FreeMusic(music);
-    music = Mix_LoadMUS(platform::mapPath(path).c_str());
+    music = loadMusic(path);
     if (music != nullptr)
         Mix_PlayMusic(music, -1);
 }

@@ -1,5 +1,6 @@
 #include "gfx/Image.h"
 
+#include "gfx/BmpCheck.h"
 #include "platform/Paths.h"
 
 #include <filesystem>
@@ -59,6 +60,11 @@ SDL_Surface* loadImage(const std::string& path) {
     FileBytes bytes;
     if (!readWholeFile(path, bytes))
         return nullptr;
+    const std::string problem = bmpProblem(bytes.data(), bytes.size());
+    if (!problem.empty()) {
+        SDL_SetError("%s", problem.c_str());
+        return nullptr;
+    }
     SDL_Surface* image = decodeBmp(bytes);
     // Only a picture that decodes is kept: a broken or half-written file is read again next
     // time, in case it has been put right.

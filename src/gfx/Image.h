@@ -6,7 +6,9 @@
 
 // Loads a BMP picture the way the game loads every picture (SDL_LoadBMP_RW on the file's
 // stream). The file's bytes are kept in memory after the first load, so the many copies of the
-// same picture that the board and the balls own cost no disk reads. Returns null on failure.
+// same picture that the board and the balls own cost no disk reads. Returns null on failure,
+// with SDL's error saying why; a file whose header SDL could not safely be given (bmpProblem)
+// fails too.
 SDL_Surface* loadImage(const std::string& path);
 
 // The same for a picture the game cannot run without. A failure is remembered, the first one

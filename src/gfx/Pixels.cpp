@@ -13,7 +13,13 @@ Uint8* pixelAddress(SDL_Surface* surface, int x, int y) {
 
 } // namespace
 
+bool onSurface(const SDL_Surface* surface, int x, int y) {
+    return x >= 0 && y >= 0 && x < surface->w && y < surface->h;
+}
+
 std::uint32_t readPixel(SDL_Surface* surface, int x, int y) {
+    if (!onSurface(surface, x, y))
+        return 0;
     const Uint8* p = pixelAddress(surface, x, y);
     switch (surface->format->BytesPerPixel) {
     case 1:
@@ -38,6 +44,8 @@ std::uint32_t readPixel(SDL_Surface* surface, int x, int y) {
 }
 
 void writePixel(SDL_Surface* surface, int x, int y, std::uint32_t value) {
+    if (!onSurface(surface, x, y))
+        return;
     Uint8* p = pixelAddress(surface, x, y);
     switch (surface->format->BytesPerPixel) {
     case 1:

@@ -44,6 +44,17 @@ Rgb shifted(const Rgb& c, const Rgb& offsets) {
             static_cast<Uint8>(c[2] + offsets[2])};
 }
 
+// The part of `rect` that lies on the surface. Callers size their rectangles by the pictures
+// they tint, and a picture taller or wider than the room left for it reaches past the edge.
+SDL_Rect clippedToSurface(const SDL_Surface* surface, SDL_Rect rect) {
+    const int left = std::max<int>(rect.x, 0), top = std::max<int>(rect.y, 0);
+    const int right = std::min<int>(rect.x + rect.w, surface->w);
+    const int bottom = std::min<int>(rect.y + rect.h, surface->h);
+    if (right <= left || bottom <= top)
+        return packRect(0, 0, 0, 0);
+    return packRect(left, top, right - left, bottom - top);
+}
+
 // Row by row from the top, left to right: every pixel of the rectangle exactly once.
 template <typename Visit> void forEachPixel(SDL_Rect rect, Visit visit) {
     for (int y = rect.y; y < rect.y + rect.h; ++y)
@@ -316,19 +327,19 @@ Uint8 ringChannel(Uint8 channel, int d, int r) {
 } // namespace
 
 void tintBrightRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
-    tintRectangle(surface, rect, lowBytes(dR, dG, dB), true);
+    tintRectangle(surface, clippedToSurface(surface, rect), lowBytes(dR, dG, dB), true);
 }
 
 void tintRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
-    tintRectangle(surface, rect, lowBytes(dR, dG, dB), false);
+    tintRectangle(surface, clippedToSurface(surface, rect), lowBytes(dR, dG, dB), false);
 }
 
 void tintBrightRectPerPixel(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
-    tintPerPixel(surface, rect, lowBytes(dR, dG, dB), true);
+    tintPerPixel(surface, clippedToSurface(surface, rect), lowBytes(dR, dG, dB), true);
 }
 
 void tintRectPerPixel(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB) {
-    tintPerPixel(surface, rect, lowBytes(dR, dG, dB), false);
+    tintPerPixel(surface, clippedToSurface(surface, rect), lowBytes(dR, dG, dB), false);
 }
 
 void tintRings(SDL_Surface* surface, int cx, int cy, int radius, int dR, int dG, int dB) {
@@ -341,6 +352,8 @@ void tintRings(SDL_Surface* surface, int cx, int cy, int radius, int dR, int dG,
         for (int step = 0; step < kRingSteps; ++step) {
             const int px = static_cast<int>(r * angles.cosines[step] + 0.5 + cx);
             const int py = static_cast<int>(r * angles.sines[step] + 0.5 + cy);
+            if (!onSurface(surface, px, py))
+                continue;
             const Rgb c = readRgb(surface, px, py);
             writeRgb(
                 surface, px, py,

@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 // The three colour effects. Channels are the 8-bit values SDL_GetRGB reports, changed modulo
-// 256 (nothing is clamped) and written back through SDL_MapRGB.
+// 256 (nothing is clamped) and written back through SDL_MapRGB. Only the part of a rectangle or
+// of the rings that lies on the surface changes.
 
 // Adds (dR, dG, dB) to every pixel of `rect` that has a channel above 50.
 void tintBrightRect(SDL_Surface* surface, SDL_Rect rect, int dR, int dG, int dB);
