@@ -20,7 +20,7 @@ const char* const imageFiles[Ball::imageCount] = {
 // the black inside it, and nothing is ever read from beyond it. Without a canvas at all every
 // ball stands still.
 bool isSolid(SDL_Surface* surface, int x, int y) {
-    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+    if (surface == nullptr || !onSurface(surface, x, y))
         return true;
     Uint8 r, g, b;
     SDL_GetRGB(readPixel(surface, x, y), surface->format, &r, &g, &b);
