@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Vesk (installing what is missing) and runs every test, headless.
+# Builds Vesk (installing what is missing) and runs every test, headless: each test in a
+# process of its own through CTest, then the whole suite once in one process, where a test
+# that leaves something behind trips up the ones after it.
 #   --sanitize   build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,3 +18,4 @@ else
 fi
 cd "$dir"
 ctest --output-on-failure -j "$(nproc)"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy tests/vesk_tests --gtest_brief=1

@@ -121,6 +121,29 @@ TEST_F(FrameTest, ProgressBarWidthFollowsTheTargetsShareOfTheWidth) {
     }
 }
 
+TEST_F(FrameTest, TheBarsShiftWhatLiesBeneathTowardsBlue) {
+    const Pixels empty = frameAt(1000);
+    game().score = 1000;
+    game().progress = 8;
+    const Pixels frame = frameAt(1000);
+    SDL_PixelFormat* format = game().canvas->format;
+    struct Place {
+        int x, y;
+    };
+    // The progress bar (x 79..198, y 446..472 at half the target), the left score bar (rows
+    // 378..451), the right one (rows 379..452) and the two foot marks.
+    const Place places[] = {{79, 446},  {150, 459}, {198, 472}, {14, 378}, {19, 451},
+                            {378, 379}, {383, 452}, {22, 450},  {375, 446}};
+    for (const Place& p : places) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        Uint8 r, g, b;
+        SDL_GetRGB(at(empty, p.x, p.y), format, &r, &g, &b);
+        EXPECT_EQ(at(frame, p.x, p.y),
+                  SDL_MapRGB(format, static_cast<Uint8>(r - 120), static_cast<Uint8>(g - 21),
+                             static_cast<Uint8>(b + 130)));
+    }
+}
+
 TEST_F(FrameTest, TheFinishedFrameIsWhatTheWindowShows) {
     game().score = 700;
     game().progress = 9;
@@ -226,17 +249,23 @@ TEST_F(FrameTest, ASpawnDrawsTheColumnThenTheDelayForTheRoundAndPressure) {
 
 TEST_F(FrameTest, AtFullPressureTheNextBallIsDueAtOnceWithoutADraw) {
     Game& g = game();
+    BallRack& rack = g.rack;
     struct Case {
         std::int32_t roundNumber, pressure;
         std::uint32_t tick;
+        bool columnFull;
     };
     // Eleven lost columns leave pressure 110, capped after the ball is queued; a late round
-    // makes the delay negative, even this early in the run.
-    const Case cases[] = {{0, 110, 20000}, {0, 100, 20000}, {5, 100, 20000}, {5, 100, 100}};
+    // makes the delay negative, even this early in the run. A ball for a full column loses it
+    // and raises the pressure past the cap before the cap applies.
+    const Case cases[] = {
+        {0, 110, 20000, false}, {0, 100, 20000, false}, {5, 100, 20000, false},
+        {5, 100, 100, false},   {0, 100, 20000, true},  {5, 100, 100, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "round " << c.roundNumber << " pressure " << c.pressure
-                                        << " tick " << c.tick);
-        g.rack.resetAll();
+                                        << " tick " << c.tick << " full " << c.columnFull);
+        rack.resetAll();
         g.roundNumber = c.roundNumber;
         g.pressure = c.pressure;
         timedEffects().nextSpawnTick = 0;
@@ -244,15 +273,21 @@ TEST_F(FrameTest, AtFullPressureTheNextBallIsDueAtOnceWithoutADraw) {
         RandomGenerator copy;
         copy.state = 31;
         const int column = drawBetween(copy, 1, 7);
+        while (c.columnFull && rack.queuedCount(column) < 5)
+            rack.addBall(column);
+        const int queued = rack.queuedCount(column);
 
         frameAt(c.tick);
-        EXPECT_EQ(g.rack.queuedCount(column), 2);
+        EXPECT_EQ(rack.columnAlive[column - 1], !c.columnFull);
+        EXPECT_EQ(rack.queuedCount(column), c.columnFull ? queued : queued + 1);
         EXPECT_EQ(g.pressure, 100);
         EXPECT_EQ(generator().state, copy.state);
-        EXPECT_LE(timedEffects().nextSpawnTick, c.tick);
+        EXPECT_EQ(timedEffects().nextSpawnTick, c.tick);
 
+        const int before = totalQueued();
+        const int next = drawBetween(copy, 1, 7);
         frameAt(c.tick + 33);
-        EXPECT_EQ(totalQueued(), 8);
+        EXPECT_EQ(totalQueued(), before + (rack.columnAlive[next - 1] ? 1 : 0));
     }
 }
 
@@ -319,14 +354,41 @@ TEST_F(FocusFlashTest, TwoPressesShowTheLastAreaUntil380msAfterTheSecond) {
     EXPECT_EQ(frameAt(1613), plain);
 }
 
+TEST_F(FocusFlashTest, TheFocusFrameLiesUnderAnOpenMenu) {
+    Game& g = game();
+    overlay().openOverlay(true);
+    overlay().y = 220;
+    const Pixels menu = frameAt(950);
+    // The plain frame with the board's focus frame and the menu bar drawn in either order.
+    auto layered = [&](bool focusFirst) {
+        for (int y = 0; y < 558; ++y)
+            for (int x = 0; x < 398; ++x)
+                writePixel(g.canvas, x, y, at(plain, x, y));
+        SDL_Rect where = packRect(34, 105, 0, 0);
+        if (focusFirst)
+            SDL_BlitSurface(g.boardFocusImage, nullptr, g.canvas, &where);
+        overlay().draw();
+        if (!focusFirst)
+            SDL_BlitSurface(g.boardFocusImage, nullptr, g.canvas, &where);
+        return pixelsOf(g.canvas);
+    };
+    const Pixels underMenu = layered(true);
+    // The bar hides part of the frame, and the rest of the frame shows.
+    ASSERT_NE(underMenu, layered(false));
+    ASSERT_NE(underMenu, menu);
+
+    g.requestFocusFlash();
+    EXPECT_EQ(frameAt(1000), underMenu);
+}
+
 class RippleTest : public FrameTest {
   protected:
     // The ripple's colour after `frames` more ripple frames drawn from `copy`.
     void advance(RandomGenerator& copy, int frames) {
         for (int i = 0; i < frames; ++i) {
-            red += drawBetween(copy, 0, 9);
-            green += drawBetween(copy, 0, 9);
-            blue += drawBetween(copy, 0, 9);
+            red += static_cast<std::uint32_t>(drawBetween(copy, 0, 9));
+            green += static_cast<std::uint32_t>(drawBetween(copy, 0, 9));
+            blue += static_cast<std::uint32_t>(drawBetween(copy, 0, 9));
         }
     }
 
@@ -336,7 +398,7 @@ class RippleTest : public FrameTest {
         EXPECT_EQ(timedEffects().rippleBlue, blue);
     }
 
-    int red = 0, green = 0, blue = 0;
+    std::uint32_t red = 0, green = 0, blue = 0;
 };
 
 TEST_F(RippleTest, ARoundRippleLasts1300msAndIsDrawnOneLastTime) {
@@ -450,6 +512,37 @@ TEST_F(TitleScreenTest, MusicIsAskedForOnceAndRingsStartAtTick8000) {
         EXPECT_TRUE(d.allInside);
     }
     EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+// Long title screens drive the ripple's colour past the 32-bit range: it wraps round, and the
+// rings take the wrapped value as the signed offset it then is.
+TEST_F(TitleScreenTest, TheRingColourWrapsRoundAfterLongTitleScreens) {
+    const Pixels before = frameAt(7999);
+    generator().state = 404;
+    RandomGenerator copy;
+    copy.state = 404;
+    red = timedEffects().rippleRed = 0x7FFFFFFEu;
+    green = timedEffects().rippleGreen = 0x7FFFFFF8u;
+    blue = timedEffects().rippleBlue = 0xFFFFFFFCu;
+
+    for (std::uint32_t tick = 8000; tick < 8000 + 8 * 33; tick += 33) {
+        SCOPED_TRACE(tick);
+        const Pixels rings = frameAt(tick);
+        advance(copy, 1);
+        expectColour();
+
+        SurfaceCopy expected(game().canvas);
+        for (int y = 0; y < 558; ++y)
+            for (int x = 0; x < 398; ++x)
+                writePixel(expected.surface, x, y, at(before, x, y));
+        tintRings(expected.surface, 206, 282, 80, static_cast<std::int32_t>(red),
+                  static_cast<std::int32_t>(green), static_cast<std::int32_t>(blue));
+        EXPECT_EQ(rings, pixelsOf(expected.surface));
+    }
+    // Red and green went past the signed limit, blue past the unsigned one.
+    EXPECT_GT(red, 0x7FFFFFFFu);
+    EXPECT_GT(green, 0x7FFFFFFFu);
+    EXPECT_LT(blue, 0x100u);
 }
 
 TEST_F(TitleScreenTest, MusicIsNeverAskedForAgainOnceSoundWasOffAtTheStart) {

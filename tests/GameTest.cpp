@@ -225,12 +225,17 @@ TEST_F(GameTest, OnlyAnExactThresholdScoreIsAnAchievement) {
     };
     // The log is kept across the cases, as it is across games.
     const Case cases[] = {
-        {90, 10, false, ""},     // jumps over 96
-        {80, 16, true, "A"},     // exactly 96
-        {176, 16, true, "AB"},   // 192
-        {300, 16, false, "AB"},  // 316: between thresholds
-        {880, 16, true, "ABG"},  // 896, the last one
-        {880, 17, false, "ABG"}, // 897
+        {90, 10, false, ""},         // jumps over 96
+        {80, 16, true, "A"},         // exactly 96
+        {176, 16, true, "AB"},       // 192
+        {300, 16, false, "AB"},      // 316: between thresholds
+        {304, 16, true, "ABC"},      // 320
+        {464, 16, true, "ABCD"},     // 480
+        {560, 16, true, "ABCDE"},    // 576
+        {700, 67, false, "ABCDE"},   // 767: one short of 768
+        {752, 16, true, "ABCDEF"},   // 768
+        {880, 16, true, "ABCDEFG"},  // 896, the last one
+        {880, 17, false, "ABCDEFG"}, // 897
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scoreBefore + c.progress);

@@ -52,4 +52,16 @@ TEST_F(RandomTest, RandomBetweenTakesExactlyOneDrawPerCall) {
     EXPECT_EQ(generator().rand(), 18467);
 }
 
+TEST_F(RandomTest, AnEmptyRangeGivesItsLowerBoundWithoutADraw) {
+    struct Case {
+        int a, b;
+    };
+    const Case cases[] = {{5, 5}, {0, 0}, {7, 3}, {-100, -100}, {INT_MAX, INT_MIN}, {0, -1}};
+    for (const Case& c : cases) {
+        generator().state = 1;
+        EXPECT_EQ(randomBetween(c.a, c.b), c.a) << c.a << ".." << c.b;
+        EXPECT_EQ(generator().state, 1u) << c.a << ".." << c.b;
+    }
+}
+
 } // namespace

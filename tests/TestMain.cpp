@@ -1,5 +1,9 @@
 // Every test runs in a fresh temporary folder of its own, so nothing a test writes (high
-// scores, achievement logs, unpacked pictures) ever touches a player's files.
+// scores, achievement logs, unpacked pictures) ever touches a player's files, and ends with the
+// run's globals back at their start values, so the suite passes in one process as it does one
+// test at a time.
+#include "app/World.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +24,9 @@ class TemporaryFolderPerTest : public testing::EmptyTestEventListener {
         std::filesystem::current_path(folder_);
     }
     void OnTestEnd(const testing::TestInfo&) override {
+        // Also for the tests that change a global without the world fixture (the generator,
+        // the start-up that fails on a missing picture).
+        resetRunState();
         std::filesystem::current_path(home_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);

@@ -71,9 +71,12 @@ class WorldTest : public testing::Test {
         screenRect = SDL_Rect{0, 0, 398, 558};
     }
 
+    // SDL_Quit frees the window's surface: the next test, or a run of the program, must not
+    // find `screen` still pointing at it.
     void TearDown() override {
         world.reset();
         SDL_Quit();
+        resetRunState();
         platform::useRealClock();
     }
 

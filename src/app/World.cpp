@@ -42,6 +42,7 @@ void resetRunState() {
     resetTimedEffects();
     resetInputState();
     clearRequiredImageFailure();
+    clearImageCache();
     screen = nullptr;
     screenRect = SDL_Rect{0, 0, 0, 0};
     joystick = nullptr;

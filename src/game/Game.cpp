@@ -283,12 +283,16 @@ void Game::drawRipple() {
     effects.rippleRed += randomBetween(0, rippleDriftBound);
     effects.rippleGreen += randomBetween(0, rippleDriftBound);
     effects.rippleBlue += randomBetween(0, rippleDriftBound);
+    // The tints take the 32 bits as a signed offset: a colour that has wrapped past 2^31 reads
+    // as negative (the rings leave such a channel alone; the rectangle tint uses the low byte).
+    const auto offset = [](std::uint32_t colour) { return static_cast<std::int32_t>(colour); };
+    const std::int32_t red = offset(effects.rippleRed);
+    const std::int32_t green = offset(effects.rippleGreen);
+    const std::int32_t blue = offset(effects.rippleBlue);
     if (overlay().titleMode)
-        tintRings(canvas, ringsX, ringsY, ringsRadius, effects.rippleRed, effects.rippleGreen,
-                  effects.rippleBlue);
+        tintRings(canvas, ringsX, ringsY, ringsRadius, red, green, blue);
     else
-        tintBrightRect(canvas, screenRect, effects.rippleRed, effects.rippleGreen,
-                       effects.rippleBlue);
+        tintBrightRect(canvas, screenRect, red, green, blue);
 }
 
 void Game::spawnIfDue() {
@@ -304,8 +308,9 @@ void Game::spawnIfDue() {
 std::uint32_t Game::nextSpawnDelay() const {
     const std::int32_t lo = 6000 - 100 * roundNumber - 60 * pressure;
     const std::int32_t hi = 11500 - 115 * pressure - 100 * roundNumber;
-    // At full pressure the range is empty: the common bound is the delay, without a draw.
-    const std::int32_t delay = hi > lo ? randomBetween(lo, hi) : lo;
+    // At full pressure the range is empty and randomBetween gives its lower bound, the common
+    // bound of both, without a draw.
+    const std::int32_t delay = randomBetween(lo, hi);
     // A delay of zero or less means "due on the next frame". Adding a negative delay to an
     // early tick would wrap the unsigned schedule nearly 50 days ahead, so it becomes zero.
     return static_cast<std::uint32_t>(std::max(delay, 0));

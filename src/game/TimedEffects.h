@@ -10,9 +10,10 @@ struct TimedEffects {
     std::uint32_t flashEndTick = 0;
     std::int32_t rippleState = 0;
     std::uint32_t rippleEndTick = 0;
-    std::int32_t rippleRed = 0;
-    std::int32_t rippleGreen = 0;
-    std::int32_t rippleBlue = 0;
+    // Only ever grow: after long enough on the title screen they wrap round (modulo 2^32).
+    std::uint32_t rippleRed = 0;
+    std::uint32_t rippleGreen = 0;
+    std::uint32_t rippleBlue = 0;
     std::uint32_t titleRippleTick = 0;
     bool introStarted = false;
     std::uint32_t nextSpawnTick = 0;

@@ -17,6 +17,10 @@ RandomGenerator& generator() {
 }
 
 int randomBetween(int a, int b) {
+    // An empty range has only its lower bound to give; drawing for it would divide by zero
+    // (or by a negative span), and leaving the generator alone keeps every later draw as it was.
+    if (b <= a)
+        return a;
     // Wide arithmetic so that a span over half the int range cannot overflow.
     const std::int64_t span = static_cast<std::int64_t>(b) - a;
     return static_cast<int>(a + generator().rand() % span);

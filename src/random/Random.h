@@ -15,5 +15,6 @@ class RandomGenerator {
 // The generator every random decision of the game draws from.
 RandomGenerator& generator();
 
-// a + (one draw mod (b − a)): a value in a..b−1. Callers pass b > a.
+// a + (one draw mod (b − a)): a value in a..b−1. An empty range (b ≤ a) gives a, without a
+// draw.
 int randomBetween(int a, int b);
