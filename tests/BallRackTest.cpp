@@ -77,17 +77,6 @@ class BallRackTest : public WorldTest {
         rack().updateAndDraw();
     }
 
-    // A live, released ball of the given picture in a record of its own.
-    static Ball& releasedBall(int column, int record, int x, int y, int image) {
-        Ball& ball = rack().ball(column, record);
-        ball.alive = true;
-        ball.released = true;
-        ball.setPosition(x, y);
-        ball.image = image;
-        ball.minus = image <= 3;
-        return ball;
-    }
-
     static int liveCount(int column) {
         int count = 0;
         for (int record = 0; record < BallRack::recordsPerColumn; ++record)

@@ -60,12 +60,7 @@ class BallTest : public WorldTest {
 
     // A released ball of the given picture, ready to step.
     static Ball& place(int column, int record, int x, int y, int image) {
-        Ball& ball = rack().ball(column, record);
-        ball.alive = true;
-        ball.released = true;
-        ball.setPosition(x, y);
-        ball.image = image;
-        ball.minus = image <= 3;
+        Ball& ball = releasedBall(column, record, x, y, image);
         ball.direction = 2;
         ball.lastMoveTick = platform::ticks();
         return ball;

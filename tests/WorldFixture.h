@@ -8,6 +8,8 @@
 #include "app/Shell.h"
 #include "app/World.h"
 #include "audio/SoundBank.h"
+#include "balls/Ball.h"
+#include "balls/BallRack.h"
 #include "game/Game.h"
 #include "game/TimedEffects.h"
 #include "gfx/Image.h"
@@ -40,6 +42,17 @@ inline int timesPlaying(int slot) {
         if (Mix_Playing(channel) && Mix_GetChunk(channel) == sound().effects[slot])
             ++count;
     return count;
+}
+
+// A live, released ball of the given picture (0..3 minus, 4..7 plus) in the rack's record.
+inline Ball& releasedBall(int column, int record, int x, int y, int image) {
+    Ball& ball = game().rack.ball(column, record);
+    ball.alive = true;
+    ball.released = true;
+    ball.setPosition(x, y);
+    ball.image = image;
+    ball.minus = image <= 3;
+    return ball;
 }
 
 // Rows fromRow..toRow−1 of two surfaces of the same format that differ.
