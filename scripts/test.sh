@@ -3,19 +3,61 @@
 # process of its own through CTest, then the whole suite once in one process, where a test
 # that leaves something behind trips up the ones after it.
 #   --sanitize   build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
+#   --compat     run the build in build against the SDL 1.2 compatibility library over SDL2,
+#                as newer distributions ship it: Debian's package is downloaded and unpacked
+#                into build/sdl-compat, the system's SDL is left as it is
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
-if [ "${1:-}" = "--sanitize" ]; then
+
+# Into folder $1, as the user running this (apt's own download user may not write there).
+download_compat_sdl() {
+    (cd "$1" && apt-get download -qq -o APT::Sandbox::User="$(id -un)" libsdl1.2-compat)
+}
+
+# Prints the folder holding the compatibility library's libSDL-1.2.so.0, unpacked from
+# Debian's package into $1/sdl-compat; a package downloaded before is used again.
+unpack_compat_sdl() {
+    local folder="$1/sdl-compat"
+    mkdir -p "$folder"
+    if ! ls "$folder"/libsdl1.2-compat_*.deb >/dev/null 2>&1; then
+        # The package lists may never have been fetched on a machine that had all it needed.
+        if ! download_compat_sdl "$folder" 2>/dev/null; then
+            local sudo=""
+            if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+            $sudo apt-get update -qq
+            download_compat_sdl "$folder"
+        fi
+    fi
+    rm -rf "$folder/root"
+    dpkg -x "$(ls "$folder"/libsdl1.2-compat_*.deb | head -n 1)" "$folder/root"
+    dirname "$(find "$folder/root" -name libSDL-1.2.so.0 | head -n 1)"
+}
+
+# The compatibility library runs over SDL2's runtime library.
+extra=()
+if [ "${1:-}" = "--compat" ]; then extra=(libsdl2-2.0-0); fi
+"$root/scripts/setup.sh" "${extra[@]}"
+case "${1:-}" in
+--sanitize)
     dir="$root/build-sanitize"
     "$root/scripts/build.sh" "$dir" -DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-else
+    ;;
+--compat)
     dir="$root/build"
     "$root/scripts/build.sh" "$dir"
-fi
+    library="$(unpack_compat_sdl "$dir")"
+    export LD_LIBRARY_PATH="$library${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    # The SDL library test then fails unless the loader really gave the tests this library.
+    export VESK_EXPECT_SDL_COMPAT=1
+    ;;
+*)
+    dir="$root/build"
+    "$root/scripts/build.sh" "$dir"
+    ;;
+esac
 cd "$dir"
 ctest --output-on-failure -j "$(nproc)"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy tests/vesk_tests --gtest_brief=1

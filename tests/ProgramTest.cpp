@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,11 +53,14 @@ fs::path programTemp() {
 class Program {
   public:
     // Starts the program in the current folder. Its standard error goes to "stderr.txt".
-    explicit Program(bool asOrdinaryUser = false) {
+    explicit Program(bool asOrdinaryUser = false, const std::string& program = VESK_PROGRAM,
+                     const std::string& dataHome = "") {
         fs::create_directory(programTemp());
         fs::permissions(programTemp(), fs::perms::all | fs::perms::sticky_bit);
         std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
                                                 "TMPDIR=" + programTemp().string()};
+        if (!dataHome.empty())
+            environment.push_back("XDG_DATA_HOME=" + dataHome);
         std::vector<char*> envp;
         for (std::string& entry : environment)
             envp.push_back(entry.data());
@@ -64,7 +68,7 @@ class Program {
         const int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         pid_ = fork();
         if (pid_ == 0)
-            becomeProgram(errors, envp.data(), asOrdinaryUser);
+            becomeProgram(program.c_str(), errors, envp.data(), asOrdinaryUser);
         close(errors);
     }
 
@@ -75,11 +79,11 @@ class Program {
         }
     }
 
-    // Waits until the game has built its world (the credits copy exists, beside the packed
-    // file or in the temporary folder) and a little more, so that the main loop runs.
-    bool waitUntilUp() {
+    // Waits until the game has built its world (the credits copy exists, where `copy` says or
+    // in the temporary folder) and a little more, so that the main loop runs.
+    bool waitUntilUp(const fs::path& copy = creditsCopy) {
         for (auto waited = 0ms; waited < 10s; waited += 20ms) {
-            if (fs::exists(creditsCopy) || !fs::is_empty(programTemp())) {
+            if (fs::exists(copy) || !fs::is_empty(programTemp())) {
                 std::this_thread::sleep_for(300ms);
                 return true;
             }
@@ -107,12 +111,13 @@ class Program {
     }
 
   private:
-    [[noreturn]] static void becomeProgram(int errors, char** envp, bool asOrdinaryUser) {
+    [[noreturn]] static void becomeProgram(const char* program, int errors, char** envp,
+                                           bool asOrdinaryUser) {
         dup2(errors, STDERR_FILENO);
         if (asOrdinaryUser && getuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(ordinaryUser) != 0 || setuid(ordinaryUser) != 0))
             _exit(126);
-        execle(VESK_PROGRAM, VESK_PROGRAM, static_cast<char*>(nullptr), envp);
+        execle(program, program, static_cast<char*>(nullptr), envp);
         _exit(127);
     }
 
@@ -165,6 +170,71 @@ TEST(ProgramTest, RunsFromAFolderItCannotWriteTo) {
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(unpackedCopies("."), std::vector<std::string>{});
     EXPECT_TRUE(fs::is_empty(programTemp()));
+}
+
+// What lies under the folder, with each entry's size, time and mode.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const auto size = entry.is_regular_file() ? entry.file_size() : 0;
+        entries[entry.path().string()] =
+            std::to_string(size) + " " +
+            std::to_string(entry.last_write_time().time_since_epoch().count()) + " " +
+            std::to_string(static_cast<int>(entry.status().permissions()));
+    }
+    return entries;
+}
+
+// An installation made by hand: the program in prefix/bin, its data in prefix/share/vesk, none
+// of it writable.
+fs::path installReadOnly(const fs::path& prefix) {
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/vesk");
+    fs::copy_file(VESK_PROGRAM, prefix / "bin/vesk");
+    for (const char* folder : {"sprites", "sound"})
+        fs::copy(fs::path(VESK_RUN_DIR) / folder, prefix / "share/vesk" / folder,
+                 fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(prefix))
+        fs::permissions(entry.path(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    return prefix / "bin/vesk";
+}
+
+// Installed and started from another folder, the game reads its data where it was installed and
+// writes nothing there: the player's files and the unpacked copies go to the player's folder,
+// made at the first start, and a high score kept there outlives the next run.
+TEST(ProgramTest, RunsInstalledWithThePlayersFilesInThePlayersFolder) {
+    const fs::path prefix = fs::current_path() / "prefix";
+    const fs::path program = installReadOnly(prefix);
+    const std::map<std::string, std::string> installed = snapshot(prefix);
+    const fs::path dataHome = fs::current_path() / "data home";
+    fs::create_directory(dataHome);
+    fs::permissions(dataHome, fs::perms::all);
+    fs::permissions(".", fs::perms(0755));
+    const fs::path player = dataHome / "vesk";
+
+    const auto runOnce = [&](const char* run) {
+        Program game(true, program.string(), dataHome.string());
+        ASSERT_TRUE(game.waitUntilUp(player / "sprites-credits.vsk.un")) << run;
+        EXPECT_TRUE(fs::exists(player / "sprites-credits.vsk.un")) << run;
+        game.signal(SIGTERM);
+        const Outcome outcome = game.finish();
+        EXPECT_EQ(outcome.code, 0) << run << ": " << outcome.errors;
+        EXPECT_EQ(outcome.errors, "") << run;
+        EXPECT_EQ(fs::status(player).permissions(), fs::perms::owner_all) << run;
+        EXPECT_EQ(unpackedCopies(dataHome), std::vector<std::string>{}) << run;
+        EXPECT_TRUE(fs::is_empty(programTemp())) << run;
+        EXPECT_EQ(snapshot(prefix), installed) << run;
+        EXPECT_FALSE(fs::exists("sprites") || fs::exists("highscore.vsk")) << run;
+    };
+    runOnce("first run");
+    std::ofstream(player / "highscore.vsk") << "120";
+    runOnce("second run");
+    EXPECT_EQ(fileText(player / "highscore.vsk"), "120");
+    // So that a test run by an ordinary user can still clear its folder.
+    for (const auto& entry : fs::recursive_directory_iterator(prefix))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 void writeGzip(const fs::path& path, const std::string& bytes) {

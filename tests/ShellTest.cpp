@@ -1,13 +1,19 @@
 #include "app/Shell.h"
+#include "WorldFixture.h"
 #include "platform/Clock.h"
 #include "platform/Signals.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -117,4 +123,53 @@ TEST(StartUp, AMissingPictureIsNamedAndEndsTheProgramBeforeTheWindowOpens) {
     EXPECT_EQ(message.rfind("Couldn't load sprites/squares/1.bmp: ", 0), 0u) << message;
     EXPECT_EQ(screen, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+namespace {
+
+// The compatibility library over SDL2 calls itself 1.2.50 and later; the classic one ends at
+// 1.2.15.
+bool compatibilityLibrary() {
+    const SDL_version* linked = SDL_Linked_Version();
+    return SDL_VERSIONNUM(linked->major, linked->minor, linked->patch) >= SDL_VERSIONNUM(1, 2, 50);
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// The test script's run against the compatibility library sets VESK_EXPECT_SDL_COMPAT=1, so
+// that run cannot pass quietly on the classic library the loader would otherwise find.
+TEST(SdlLibrary, IsTheCompatibilityLibraryWhenTheRunExpectsIt) {
+    const SDL_version* linked = SDL_Linked_Version();
+    std::printf("SDL %d.%d.%d\n", linked->major, linked->minor, linked->patch);
+    const char* expected = std::getenv("VESK_EXPECT_SDL_COMPAT");
+    if (expected == nullptr || std::string(expected) != "1")
+        GTEST_SKIP() << "not a run against the compatibility library";
+    EXPECT_TRUE(compatibilityLibrary())
+        << "SDL " << int(linked->major) << "." << int(linked->minor) << "." << int(linked->patch);
+}
+
+// The classic library refuses an unknown video driver when it starts; the compatibility
+// library starts and refuses the window. Either way the game names the reason and leaves no
+// unpacked copy behind.
+TEST(StartUp, AnUnusableVideoDriverEndsWithSdlsReason) {
+    copyGameData();
+    const std::string command = "SDL_VIDEODRIVER=none-such SDL_AUDIODRIVER=dummy timeout 60 " +
+                                std::string(VESK_PROGRAM) + " >out.txt 2>errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string errors = fileText("errors.txt");
+    if (compatibilityLibrary()) {
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(errors.rfind("Couldn't set video mode: ", 0), 0u) << errors;
+    } else {
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(errors.rfind("Couldn't initialize SDL: ", 0), 0u) << errors;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator("sprites"))
+        EXPECT_NE(entry.path().extension(), ".un") << entry.path();
 }

@@ -87,6 +87,13 @@ std::string wavBytes(unsigned milliseconds, unsigned channels = 2, unsigned bits
     return wav.bytes;
 }
 
+// The bytes behind a file stream, as the game opens its sounds: SDL2 (under the compatibility
+// library) refuses an empty memory stream, and an empty file must reach the checks too.
+SDL_RWops* fileStream(const std::string& bytes) {
+    std::ofstream("stream.bin", std::ios::binary | std::ios::trunc) << bytes;
+    return SDL_RWFromFile("stream.bin", "rb");
+}
+
 void writeWav(const fs::path& path, unsigned milliseconds) {
     ByteWriter wav;
     wav.bytes = wavBytes(milliseconds);
@@ -335,7 +342,7 @@ TEST_F(SoundBankTest, WavChecksRefuseDamagedHeaders) {
     SoundBank bank;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
-        SDL_RWops* stream = SDL_RWFromConstMem(c.wav.data(), static_cast<int>(c.wav.size()));
+        SDL_RWops* stream = fileStream(c.wav);
         ASSERT_NE(stream, nullptr);
         EXPECT_EQ(wavUsable(stream), c.usable);
         EXPECT_EQ(SDL_RWtell(stream), 0);
@@ -377,7 +384,7 @@ TEST_F(SoundBankTest, MusicChecksLetOnlyXmModulesThrough) {
     SoundBank bank;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
-        SDL_RWops* stream = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        SDL_RWops* stream = fileStream(c.bytes);
         ASSERT_NE(stream, nullptr);
         EXPECT_EQ(xmUsable(stream), c.usable);
         EXPECT_EQ(SDL_RWtell(stream), 0);

@@ -414,12 +414,33 @@ TEST(SoundData, TitleModuleLoadsAsMusic) {
 
 // ---- rendering through the mixer's disk driver ----
 
-// Plays the module once through SDL's disk audio driver, which writes the mixed frames to
-// `output` as fast as it can.
-void renderToFile(const std::string& modulePath, const std::string& output) {
+// The mixer's output as it hands it to the audio device: the compatibility library over SDL2
+// converts it once more for the driver (its disk driver writes 44100 Hz), so the frames are
+// taken before that, in the format the mixer reports.
+struct Rendering {
+    std::vector<double> mono; // from the first sound on
+    int rate = 0;
+};
+
+struct MixFormat {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+};
+
+// Runs on the mixer's thread; the bytes are read only once the device is closed.
+void collectMix(void* into, Uint8* stream, int length) {
+    auto& bytes = *static_cast<Bytes*>(into);
+    bytes.insert(bytes.end(), stream, stream + length);
+}
+
+// Plays the module once through SDL's disk audio driver, which takes the mixed frames as fast
+// as the mixer makes them, and collects what the mixer made.
+MixFormat playOnceFast(const std::string& modulePath, Bytes& mixed) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", (std::filesystem::current_path() / "render.raw").c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
+    MixFormat spec;
     MixerSession mixer;
     char driver[32] = {};
     SDL_AudioDriverName(driver, sizeof driver);
@@ -427,39 +448,59 @@ void renderToFile(const std::string& modulePath, const std::string& output) {
     Mix_Music* music = mixer.opened() ? Mix_LoadMUS(modulePath.c_str()) : nullptr;
     EXPECT_NE(music, nullptr) << Mix_GetError();
     if (music != nullptr) {
+        Mix_QuerySpec(&spec.rate, &spec.format, &spec.channels);
+        Mix_SetPostMix(collectMix, &mixed);
         Mix_PlayMusic(music, 0);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_FALSE(Mix_PlayingMusic()) << "the module never ended";
         Mix_HaltMusic();
+        // The mixer keeps its post-mix hook across closing and opening the device.
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_FreeMusic(music);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return spec;
+}
+
+// One sample on the 16-bit scale, whatever its width, signedness and byte order.
+double sampleValue(const std::uint8_t* at, Uint16 format) {
+    unsigned raw = at[0] << 8;
+    if ((format & 0xFF) == 16)
+        raw = (format & 0x1000) ? (at[0] << 8 | at[1]) : (at[1] << 8 | at[0]);
+    if ((format & 0x8000) == 0)
+        raw ^= 0x8000;
+    return static_cast<std::int16_t>(raw);
 }
 
 // The module played once, as mono samples from its first sound on.
-std::vector<double> renderOnce(const std::string& modulePath) {
-    const std::string output = (std::filesystem::current_path() / "render.raw").string();
-    renderToFile(modulePath, output);
-    const Bytes raw = readBytes(output);
-    auto sampleAt = [&](std::size_t frame, int channel) {
-        const std::size_t at = frame * 4 + channel * 2;
-        return static_cast<std::int16_t>(raw[at] | (raw[at + 1] << 8));
-    };
-    const std::size_t frames = raw.size() / 4;
-    std::size_t frame = 0;
-    while (frame < frames && sampleAt(frame, 0) == 0 && sampleAt(frame, 1) == 0)
-        ++frame;
-    std::vector<double> mono;
-    for (; frame < frames; ++frame)
-        mono.push_back((sampleAt(frame, 0) + sampleAt(frame, 1)) / 2.0);
-    return mono;
+Rendering renderOnce(const std::string& modulePath) {
+    Bytes mixed;
+    const MixFormat spec = playOnceFast(modulePath, mixed);
+    Rendering rendering;
+    rendering.rate = spec.rate;
+    const std::size_t sampleBytes = (spec.format & 0xFF) / 8;
+    const std::size_t frameBytes = sampleBytes * static_cast<std::size_t>(spec.channels);
+    if (frameBytes == 0)
+        return rendering;
+    bool sounding = false;
+    for (std::size_t frame = 0; frame + frameBytes <= mixed.size(); frame += frameBytes) {
+        double sum = 0;
+        for (std::size_t at = frame; at < frame + frameBytes; at += sampleBytes) {
+            const double sample = sampleValue(&mixed[at], spec.format);
+            sounding = sounding || sample != 0;
+            sum += sample;
+        }
+        if (sounding)
+            rendering.mono.push_back(sum / spec.channels);
+    }
+    return rendering;
 }
 
 // Power of a stretch at one frequency (Goertzel).
-double powerAt(const std::vector<double>& stretch, double hz) {
-    const double coefficient = 2 * std::cos(twoPi * hz / mixerRate);
+double powerAt(const std::vector<double>& stretch, double hz, int rate) {
+    const double coefficient = 2 * std::cos(twoPi * hz / rate);
     double previous = 0, beforePrevious = 0;
     for (double sample : stretch) {
         const double current = sample + coefficient * previous - beforePrevious;
@@ -472,14 +513,14 @@ double powerAt(const std::vector<double>& stretch, double hz) {
 
 // The strongest frequency between 40 Hz and 4 kHz: a coarse scan, then a fine one around it.
 // The Hann window keeps a strong partial from leaking over its neighbours.
-double dominantHz(std::vector<double> stretch) {
+double dominantHz(std::vector<double> stretch, int rate) {
     const double n = static_cast<double>(stretch.size());
     for (std::size_t i = 0; i < stretch.size(); ++i)
         stretch[i] *= 0.5 - 0.5 * std::cos(twoPi * static_cast<double>(i) / n);
     auto strongest = [&](double from, double to, double step) {
         double best = from, bestPower = -1;
         for (double hz = from; hz <= to; hz += step) {
-            const double power = powerAt(stretch, hz);
+            const double power = powerAt(stretch, hz, rate);
             if (power > bestPower) {
                 bestPower = power;
                 best = hz;
@@ -569,10 +610,11 @@ TEST(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
         .write(reinterpret_cast<const char*>(probe.module.data()),
                static_cast<std::streamsize>(probe.module.size()));
 
-    const std::vector<double> sound = renderOnce("probe.xm");
+    const Rendering rendering = renderOnce("probe.xm");
+    const std::vector<double>& sound = rendering.mono;
     const auto framesPerNote =
-        static_cast<std::size_t>(probe.rowsPerNote * probe.secondsPerRow * mixerRate);
-    const auto settle = static_cast<std::size_t>(0.15 * mixerRate);
+        static_cast<std::size_t>(probe.rowsPerNote * probe.secondsPerRow * rendering.rate);
+    const auto settle = static_cast<std::size_t>(0.15 * rendering.rate);
     constexpr std::size_t window = 8192;
     for (std::size_t i = 0; i < probe.voices.size(); ++i) {
         SCOPED_TRACE(probe.voices[i]);
@@ -582,7 +624,7 @@ TEST(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
                                           sound.begin() +
                                               static_cast<std::ptrdiff_t>(start + window));
         const double expected = xmNoteHz(probe.notes[i]);
-        const double heard = dominantHz(stretch);
+        const double heard = dominantHz(stretch, rendering.rate);
         // One percent is a sixth of a semitone.
         EXPECT_NEAR(heard / expected, 1.0, 0.01)
             << "expected " << expected << " Hz, heard " << heard;
@@ -591,18 +633,19 @@ TEST(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
 
 // The whole loop once: about half a minute, never clipping, and sounding in every stretch.
 TEST(SoundDataRender, TitleTuneLastsAboutHalfAMinuteAndNeverClips) {
-    const std::vector<double> sound = renderOnce(titleTunePath);
+    const Rendering rendering = renderOnce(titleTunePath);
+    const std::vector<double>& sound = rendering.mono;
     std::size_t end = sound.size();
     while (end > 0 && sound[end - 1] == 0)
         --end;
-    const double seconds = static_cast<double>(end) / mixerRate;
+    const double seconds = static_cast<double>(end) / rendering.rate;
     EXPECT_GE(seconds, 24.0);
     EXPECT_LE(seconds, 45.0);
     double peak = 0;
     for (std::size_t i = 0; i < end; ++i)
         peak = std::max(peak, std::fabs(sound[i]));
     EXPECT_LT(peak, 32000.0) << "the mix clips";
-    constexpr std::size_t second = mixerRate;
+    const auto second = static_cast<std::size_t>(rendering.rate);
     for (std::size_t from = 0; from + second <= end; from += second) {
         double energy = 0;
         for (std::size_t i = from; i < from + second; ++i)

@@ -7,6 +7,7 @@
 #include "gfx/Image.h"
 #include "menu/MenuOverlay.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
 #include "platform/WindowIcon.h"
@@ -100,6 +101,77 @@ void openJoystick() {
         std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
 }
 
+// sysexits' EX_USAGE: the command line was wrong.
+constexpr int badUsage = 64;
+constexpr int missingData = 3;
+
+const char* const usage = "Usage: vesk [--help] [--version]\n";
+
+const char* const helpText =
+    "Slide the tiles so that plus balls roll into the left exit and minus balls into the right.\n"
+    "\n"
+    "Options:\n"
+    "  --help        print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "\n"
+    "Keys:\n"
+    "  r             move the focus: board, rack, bonus tray\n"
+    "  arrows        move the cursor; choose a tube or a bonus\n"
+    "  e + arrow     slide the cursor's tile into the hole beside it\n"
+    "  Return, e     release a tube's balls; use the chosen bonus\n"
+    "  F1 ... F6     use bonus 1 ... 6\n"
+    "  Escape        open or close the menu\n"
+    "  Tab           quit\n"
+    "The mouse drags tiles, holds tubes open and uses bonuses.\n";
+
+enum class Request { play, help, version, wrong };
+
+// Every argument is checked before any is acted on, so a mistyped one never starts the game.
+Request readCommandLine(int argc, char** argv, std::string& wrong) {
+    Request request = Request::play;
+    for (int k = 1; k < argc; ++k) {
+        const std::string argument = argv[k];
+        if (argument == "--help") {
+            request = Request::help;
+        } else if (argument == "--version") {
+            request = request == Request::help ? request : Request::version;
+        } else {
+            wrong = argument;
+            return Request::wrong;
+        }
+    }
+    return request;
+}
+
+// The working directory, where a game run from its own data keeps everything.
+std::string shownFolder(const std::string& folder, const platform::FolderSearch& search) {
+    return folder.empty() ? search.tried.front() : folder;
+}
+
+void printHelp(const platform::FolderSearch& search) {
+    std::printf("%s%s\nFiles:\n", usage, helpText);
+    if (!search.failure.empty()) {
+        std::printf("  %s\n", search.failure.c_str());
+        return;
+    }
+    std::printf("  pictures and sounds:        %s\n",
+                shownFolder(search.folders.data, search).c_str());
+    std::printf("  highscore.vsk and ach.vsk:  %s\n",
+                shownFolder(search.folders.player, search).c_str());
+}
+
+// Found before SDL starts, so a game without its data never opens a window.
+int playInFoldersFound(const platform::FolderSearch& search) {
+    if (!search.failure.empty()) {
+        std::fprintf(stderr, "%s\n", search.failure.c_str());
+        return missingData;
+    }
+    if (!search.folders.player.empty())
+        platform::makePrivateFolders(search.folders.player);
+    platform::useFolders(search.folders);
+    return runGame();
+}
+
 } // namespace
 
 void deleteUnpackedFiles() {
@@ -136,4 +208,23 @@ int runGame() {
     while (quitRequested == 0)
         runPass();
     return shutDown(world, 0);
+}
+
+int runProgram(int argc, char** argv) {
+    std::string wrong;
+    const Request request = readCommandLine(argc, argv, wrong);
+    if (request == Request::wrong) {
+        std::fprintf(stderr, "vesk: unknown argument '%s'\n%s", wrong.c_str(), usage);
+        return badUsage;
+    }
+    if (request == Request::version) {
+        std::printf("vesk %s\n", VESK_VERSION);
+        return 0;
+    }
+    const platform::FolderSearch search = platform::findFolders(platform::placesOfThisRun());
+    if (request == Request::help) {
+        printHelp(search);
+        return 0;
+    }
+    return playInFoldersFound(search);
 }

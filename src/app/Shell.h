@@ -30,5 +30,10 @@ void runPass();
 // to a temporary folder; missing files are fine.
 void deleteUnpackedFiles();
 
-// The whole program: start-up, the main loop, shut-down. Returns the process's exit code.
+// The game itself, with its files in the folders chosen: start-up, the main loop, shut-down.
+// Returns the process's exit code.
 int runGame();
+
+// The program as started from the command line: answers --help and --version, or finds the
+// game's folders and runs the game. Returns the process's exit code.
+int runProgram(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include "game/TimedEffects.h"
 #include "gfx/Image.h"
 #include "menu/MenuOverlay.h"
+#include "platform/Folders.h"
 #include "random/Random.h"
 #include "random/SeedPool.h"
 
@@ -48,4 +49,5 @@ void resetRunState() {
     joystick = nullptr;
     quitRequested = 0;
     frameTimer = FrameTimer{};
+    platform::useFolders({});
 }

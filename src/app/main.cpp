@@ -1,5 +1,5 @@
 #include "app/Shell.h"
 
-int main(int, char**) {
-    return runGame();
+int main(int argc, char** argv) {
+    return runProgram(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/Folders.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +44,7 @@ int keepRegular(int fd) {
 std::string mapPath(const std::string& path) {
     std::string mapped = path;
     std::replace(mapped.begin(), mapped.end(), '\\', '/');
-    return mapped;
+    return placeName(mapped);
 }
 
 // Opened without blocking: a FIFO with no writer (or no reader) would otherwise hang the game

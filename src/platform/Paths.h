@@ -14,7 +14,8 @@
 // being read as a picture or a score.
 namespace platform {
 
-// The name with every backslash turned into the system's folder separator.
+// The name with every backslash turned into the system's folder separator, in the folder where
+// that file lives (see Folders.h).
 std::string mapPath(const std::string& path);
 
 // Opens a regular file with a std::fopen mode ("r", "wb", "a" ...) and returns its descriptor,

@@ -144,6 +144,7 @@ bool writeContactSheet(const std::string& outDir, const std::string& runDir,
         }
     }
     pictures.push_back({"window icon", drawIcon()});
+    pictures.push_back({"small menu icon", drawSmallIcon()});
     int height = 0;
     const std::vector<Placement> placements = layOut(pictures, height);
     Raster sheet(sheetWidth, height, sheetColour);

@@ -151,4 +151,17 @@ Raster drawIcon() {
     return icon;
 }
 
+Raster drawSmallIcon() {
+    Raster icon(16, 16, palette::night);
+    const Rgb face = palette::tileColours[6];
+    shapes::roundRect(icon, {0, 0, 16, 16}, 3, scaled(face, 0.6));
+    shapes::roundRect(icon, {1, 1, 14, 14}, 2, face);
+    icon.fillRect({5, 1, 6, 14}, scaled(face, 0.45));
+    icon.fillRect({1, 10, 5, 1}, palette::outline);
+    icon.fillRect({10, 10, 5, 1}, palette::outline);
+    shapes::sphere(icon, 8, 5, 3.2, scaled(palette::plusFace, 0.5), palette::plusFace,
+                   palette::cream);
+    return icon;
+}
+
 } // namespace art

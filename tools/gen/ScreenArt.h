@@ -13,5 +13,7 @@ Raster drawGameOver();
 Raster drawPointer();
 // The window icon, 32 × 32.
 Raster drawIcon();
+// The same icon drawn again at 16 × 16: halving the large one would lose its one-pixel edges.
+Raster drawSmallIcon();
 
 } // namespace art

@@ -1,9 +1,11 @@
 // vesk_gen: draws every picture and synthesises every sound of the game into a run folder.
 //   vesk_gen RUN_DIR                        the game's data: RUN_DIR/sprites and RUN_DIR/sound
 //   vesk_gen --icon FILE                    the window icon as a C array initialiser
+//   vesk_gen --desktop-icons THEME_DIR NAME the menu icon, THEME_DIR/<N>x<N>/apps/NAME.png
 //   vesk_gen --contact-sheet OUT_DIR RUN_DIR
 //       contact.png and board.png in OUT_DIR, from the pictures as written in RUN_DIR
 #include "ContactSheet.h"
+#include "DesktopIcons.h"
 #include "PictureSet.h"
 #include "Sounds.h"
 
@@ -13,8 +15,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: vesk_gen RUN_DIR | --icon FILE | --contact-sheet OUT_DIR RUN_DIR\n");
+    std::fprintf(stderr, "usage: vesk_gen RUN_DIR | --icon FILE | --desktop-icons THEME_DIR NAME | "
+                         "--contact-sheet OUT_DIR RUN_DIR\n");
     return 2;
 }
 
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--icon" && argc == 3) {
         art::writeIconInclude(argv[2]);
+        return 0;
+    }
+    if (first == "--desktop-icons" && argc == 4) {
+        art::writeDesktopIcons(argv[2], argv[3]);
         return 0;
     }
     if (first == "--contact-sheet" && argc == 4) {

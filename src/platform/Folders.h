@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The game names its files as if it ran in the folder that holds its data ("sprites\credits.vsk",
+// "highscore.vsk"). An installed game reads its data from a shared folder that it must never
+// write to, and keeps the player's own files in the player's home instead; the names stay the
+// same and every open, write and delete finds the real file through placeName.
+namespace platform {
+
+// "" stands for the working directory, where the game's names are used as they stand.
+struct GameFolders {
+    // Holds "sprites" and "sound"; only ever read.
+    std::string data;
+    // The high score, the achievement log and the unpacked copies of packed pictures.
+    std::string player;
+};
+
+// What the search for the folders depends on, so that it can be tried on any layout.
+struct Places {
+    // This program's own file; "" when unknown.
+    std::string executable;
+    // The data folder as seen from the program's folder ("../share/vesk").
+    std::string dataBesideProgram;
+    // The data folder the game was installed to.
+    std::string installedData;
+    // $XDG_DATA_HOME and $HOME; "" when unset.
+    std::string dataHome;
+    std::string home;
+};
+
+struct FolderSearch {
+    GameFolders folders;
+    // Every data folder looked at, in order, for the player to see.
+    std::vector<std::string> tried;
+    // Why the game cannot run, as one line; "" when the folders were found.
+    std::string failure;
+};
+
+// The data folder is the first of these that holds both "sprites" and "sound": the working
+// directory (which then keeps the player's files as well, as a build folder always has); the
+// data installed beside the program, so a moved installation still works; the folder it was
+// installed to.
+FolderSearch findFolders(const Places& places);
+
+// The places of this run: the program's own file, this build's folders, the environment.
+Places placesOfThisRun();
+
+// "$XDG_DATA_HOME/vesk", or "$HOME/.local/share/vesk" when XDG_DATA_HOME is not an absolute
+// path; "" when neither gives one.
+std::string playerFolderFor(const std::string& dataHome, const std::string& home);
+
+// Makes the folder and any missing parents, each one private to this user. A folder that
+// cannot be made is no error here: the files the game would keep there simply fail to open.
+void makePrivateFolders(const std::string& path);
+
+void useFolders(const GameFolders& folders);
+const GameFolders& gameFolders();
+
+// Where one of the game's names (folders already separated by '/') really is. Data names
+// ("sprites/...", "sound/...") lie in the data folder; everything the game writes (the
+// player's files and the ".un" copies) in the player's folder, where the copies' folders are
+// folded into their names ("sprites-credits.vsk.un") so that no sub-folder has to be made.
+std::string placeName(const std::string& name);
+
+} // namespace platform

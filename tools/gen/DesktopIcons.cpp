@@ -1,0 +1,34 @@
+#include "DesktopIcons.h"
+
+#include "FileOutput.h"
+#include "PngEncoder.h"
+#include "ScreenArt.h"
+
+namespace art {
+namespace {
+
+struct IconSize {
+    int side;
+    bool fromSmall;
+    int factor;
+};
+
+// Every size is one of the two drawings enlarged by a whole factor, so the pixel art stays
+// sharp; 48 is the only one that the 32-pixel drawing cannot reach.
+constexpr IconSize iconSizes[] = {{16, true, 1},  {32, false, 1},  {48, true, 3},
+                                  {64, false, 2}, {128, false, 4}, {256, false, 8}};
+
+} // namespace
+
+void writeDesktopIcons(const std::string& themeDir, const std::string& name) {
+    const Raster small = drawSmallIcon();
+    const Raster large = drawIcon();
+    for (const IconSize& size : iconSizes) {
+        const Raster icon = Raster::scaled(size.fromSmall ? small : large, size.factor);
+        const std::string side = std::to_string(size.side);
+        writeFileBytes(themeDir + "/" + side + "x" + side + "/apps/" + name + ".png",
+                       encodePng(icon));
+    }
+}
+
+} // namespace art
