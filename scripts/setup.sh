@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building and testing Vesk needs on Debian or Ubuntu; does nothing when all is there.
+# Installs what building and testing Vesk needs on Debian or Ubuntu, and any further packages
+# named on the command line; does nothing when all is there.
 set -euo pipefail
 
 # The last line: packing the .deb (dpkg-shlibdeps, file) and checking the desktop entry and the
 # metainfo that are installed with the game.
 packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev zlib1g-dev
           libgtest-dev libbenchmark-dev
-          dpkg-dev file desktop-file-utils appstream)
+          dpkg-dev file desktop-file-utils appstream "$@")
 
 missing=()
 for p in "${packages[@]}"; do
