@@ -127,13 +127,6 @@ TEST(StartUp, AMissingPictureIsNamedAndEndsTheProgramBeforeTheWindowOpens) {
 
 namespace {
 
-// The compatibility library over SDL2 calls itself 1.2.50 and later; the classic one ends at
-// 1.2.15.
-bool compatibilityLibrary() {
-    const SDL_version* linked = SDL_Linked_Version();
-    return SDL_VERSIONNUM(linked->major, linked->minor, linked->patch) >= SDL_VERSIONNUM(1, 2, 50);
-}
-
 std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

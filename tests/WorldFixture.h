@@ -34,6 +34,13 @@ inline void copyGameData() {
         fs::copy(fs::path(VESK_RUN_DIR) / folder, folder, fs::copy_options::recursive);
 }
 
+// The compatibility library over SDL2 calls itself 1.2.50 and later; the classic one ends at
+// 1.2.15.
+inline bool compatibilityLibrary() {
+    const SDL_version* linked = SDL_Linked_Version();
+    return SDL_VERSIONNUM(linked->major, linked->minor, linked->patch) >= SDL_VERSIONNUM(1, 2, 50);
+}
+
 // The channels now holding `slot`'s effect. Pause the device first (SDL_PauseAudio(1)), so
 // nothing is mixed and a short effect cannot finish before the test looks.
 inline int timesPlaying(int slot) {
