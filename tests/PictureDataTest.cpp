@@ -456,6 +456,49 @@ TEST(PictureData, GreenIsExactlyTheKeyAndOnlyInKeyedPictures) {
     EXPECT_FALSE(isKey(colourAt(pointer.get(), 0, 0))) << "the hot spot must be drawn";
 }
 
+// The first pixel of `picture` that is not the key but that `canvas` maps onto it, described;
+// empty when there is none.
+std::string firstPixelTurningIntoKey(SDL_Surface* picture, SDL_PixelFormat* canvas) {
+    const Uint32 key = SDL_MapRGB(canvas, 0, 255, 0);
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            const Rgb c = colourAt(picture, x, y);
+            if (!isKey(c) && SDL_MapRGB(canvas, c.r, c.g, c.b) == key)
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is (" +
+                       std::to_string(c.r) + ", " + std::to_string(c.g) + ", " +
+                       std::to_string(c.b) + ")";
+        }
+    }
+    return "";
+}
+
+// The game converts every picture to its 16-bit canvas (5-6-5) at load and keys the converted
+// picture on (0, 255, 0): a colour the conversion turns into the key would vanish with it. Every
+// picture the generator writes is checked, packed ones unpacked, whatever its name.
+TEST(PictureData, NoColourButTheKeyBecomesTheKeyOnTheSixteenBitCanvas) {
+    namespace fs = std::filesystem;
+    Surface canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0));
+    ASSERT_NE(canvas, nullptr);
+    int plain = 0, packed = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(runDir) / "sprites")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".bmp" && extension != ".vsk"))
+            continue;
+        const std::string name = fs::relative(entry.path(), runDir).string();
+        const bool isPacked = extension == ".vsk";
+        Surface picture = isPacked ? loadPacked(name) : loadPicture(name);
+        ASSERT_NE(picture, nullptr) << name;
+        // 24 bits: the colours exactly as the file stores them.
+        ASSERT_EQ(picture->format->BitsPerPixel, 24) << name;
+        const std::string offender = firstPixelTurningIntoKey(picture.get(), canvas->format);
+        EXPECT_TRUE(offender.empty())
+            << name << ": " << offender << ", which the 16-bit canvas turns into the key";
+        ++(isPacked ? packed : plain);
+    }
+    EXPECT_GT(plain, 40);
+    EXPECT_GE(packed, 1) << "the packed credits were not checked";
+}
+
 // The build runs the generator a second time into a folder of its own (tools/CMakeLists.txt).
 TEST(PictureData, TwoGeneratorRunsWriteTheSameBytes) {
     namespace fs = std::filesystem;

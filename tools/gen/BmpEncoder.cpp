@@ -1,5 +1,7 @@
 #include "BmpEncoder.h"
 
+#include "Colour.h"
+
 namespace art {
 namespace {
 
@@ -49,7 +51,7 @@ std::vector<std::uint8_t> encodeBmp(const Raster& picture) {
 
     for (int y = picture.height() - 1; y >= 0; --y) {
         for (int x = 0; x < picture.width(); ++x) {
-            const Rgb colour = picture.at(x, y);
+            const Rgb colour = clearOfKey(picture.at(x, y));
             out.push_back(colour.b);
             out.push_back(colour.g);
             out.push_back(colour.r);

@@ -9,7 +9,8 @@ namespace art {
 
 // A complete Windows BMP file: 24 bits per pixel, BI_RGB, rows bottom-up, each row padded to
 // four bytes. 24 bits keep the green key exact (a 32-bit file would carry a fourth byte that
-// SDL keeps in the pixel, and a palette could map another colour onto the key).
+// SDL keeps in the pixel, and a palette could map another colour onto the key). Every colour
+// goes through clearOfKey, so the game's 16-bit canvas, too, keys nothing but the key.
 std::vector<std::uint8_t> encodeBmp(const Raster& picture);
 
 // Reads back a file that encodeBmp wrote (24-bit BI_RGB, either row order). Returns false for

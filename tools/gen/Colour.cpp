@@ -35,6 +35,12 @@ bool blocksBalls(Rgb colour) {
            blackAfterHighlight(colour.r, colour.g, colour.b) || blackAfterHighlight(r, g, b);
 }
 
+// True when the canvas would show `colour` as the key: the top step of green, nothing of red
+// or blue.
+bool keyOnCanvas(Rgb colour) {
+    return (colour.r >> 3) == 0 && (colour.g >> 2) == 63 && (colour.b >> 3) == 0;
+}
+
 } // namespace
 
 Rgb open(Rgb colour) {
@@ -74,6 +80,12 @@ void keepClearOfTintWraps(Raster& picture) {
                       std::max<std::uint8_t>(colour.b, 65)}));
         }
     }
+}
+
+Rgb clearOfKey(Rgb colour) {
+    if (colour != keyGreen && keyOnCanvas(colour))
+        colour.r = 24;
+    return colour;
 }
 
 } // namespace art

@@ -26,4 +26,10 @@ Rgb scaled(Rgb colour, double factor);
 // them. For pictures drawn under the hover, selection and cursor tints.
 void keepClearOfTintWraps(Raster& picture);
 
+// `colour` as drawn, unless the game's 16-bit canvas (5-6-5) would turn it into the key: red and
+// blue under 8 with green at 252 or more would vanish from a keyed sprite. Such a colour gets
+// red 24, off the key on the canvas and outside the near greens the pictures keep away from
+// (a green that close to the key shows as a fringe). The key itself passes unchanged.
+Rgb clearOfKey(Rgb colour);
+
 } // namespace art
