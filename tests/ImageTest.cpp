@@ -26,17 +26,19 @@ class ImageTest : public testing::Test {
         clearRequiredImageFailure();
     }
 
-    // A 3 x 2 picture whose pixels tell apart where they came from (`shade` varies them).
+    // A 3 x 2 picture whose pixels tell apart where they came from (`shade`, 0..31, varies
+    // them in steps the canvas's five bits of red keep apart).
     static void writePicture(const std::string& path, Uint8 shade) {
         SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 2, 24, 0xFF0000, 0xFF00, 0xFF, 0);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                writePixel(s, x, y, SDL_MapRGB(s->format, shade, 40 * x, 100 * y));
+                writePixel(s, x, y, SDL_MapRGB(s->format, shade * 8, 40 * x, 100 * y));
         ASSERT_EQ(SDL_SaveBMP(s, path.c_str()), 0) << SDL_GetError();
         SDL_FreeSurface(s);
     }
 
-    // The picture's shade (the red of its first pixel), or -1 when it did not load.
+    // The picture's shade (the red of its first pixel), or -1 when it did not load. Pictures
+    // come in the canvas's 5-6-5 format: the channels are read at the bits it keeps.
     static int shadeOf(SDL_Surface* image) {
         if (image == nullptr)
             return -1;
@@ -44,11 +46,11 @@ class ImageTest : public testing::Test {
         SDL_GetRGB(readPixel(image, 2, 1), image->format, &r, &g, &b);
         EXPECT_EQ(image->w, 3);
         EXPECT_EQ(image->h, 2);
-        EXPECT_EQ(g, 80);
-        EXPECT_EQ(b, 100);
+        EXPECT_EQ(g >> 2, 80 >> 2);
+        EXPECT_EQ(b >> 3, 100 >> 3);
         SDL_GetRGB(readPixel(image, 0, 0), image->format, &r, &g, &b);
         SDL_FreeSurface(image);
-        return r;
+        return r >> 3;
     }
 };
 
@@ -70,6 +72,51 @@ TEST_F(ImageTest, LaterLoadsComeFromMemoryUnderEitherSpelling) {
 
     clearImageCache();
     EXPECT_EQ(loadImage("pics\\ball.bmp"), nullptr);
+}
+
+// A picture arrives in the canvas's format, and with the green key it blits exactly as the
+// file's own 24-bit pixels would: every shade of every channel, the key itself and black
+// (colours that the canvas would turn into the key are kept out of pictures).
+TEST_F(ImageTest, PicturesComeInTheCanvasFormatAndBlitAsTheFileWould) {
+    SDL_Surface* file = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 4, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(file, nullptr);
+    for (int x = 0; x < 256; ++x) {
+        const auto v = static_cast<Uint8>(x);
+        writePixel(file, x, 0, SDL_MapRGB(file->format, v, 255 - v, 64));
+        writePixel(file, x, 1, SDL_MapRGB(file->format, 255 - v, v, 128));
+        writePixel(file, x, 2, SDL_MapRGB(file->format, v, v, v));
+        writePixel(file, x, 3, x % 3 == 0 ? SDL_MapRGB(file->format, 0, 255, 0) : 0);
+    }
+    ASSERT_EQ(SDL_SaveBMP(file, "pics/shades.bmp"), 0) << SDL_GetError();
+    SDL_FreeSurface(file);
+
+    SDL_Surface* loaded = loadImage("pics/shades.bmp");
+    SDL_Surface* decoded = SDL_LoadBMP("pics/shades.bmp");
+    SDL_Surface* model = createCanvas(1, 1);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(loaded->format->BitsPerPixel, 16);
+    EXPECT_EQ(loaded->format->Rmask, model->format->Rmask);
+    EXPECT_EQ(loaded->format->Gmask, model->format->Gmask);
+    EXPECT_EQ(loaded->format->Bmask, model->format->Bmask);
+
+    SDL_Surface* fromLoaded = createCanvas(256, 4);
+    SDL_Surface* fromFile = createCanvas(256, 4);
+    for (SDL_Surface* canvas : {fromLoaded, fromFile})
+        SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 200, 30, 90));
+    for (SDL_Surface* picture : {loaded, decoded})
+        setGreenColorKey(picture);
+    SDL_BlitSurface(loaded, nullptr, fromLoaded, nullptr);
+    SDL_BlitSurface(decoded, nullptr, fromFile, nullptr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(readPixel(fromLoaded, x, y), readPixel(fromFile, x, y))
+                << "at (" << x << ", " << y << ")";
+    EXPECT_EQ(readPixel(fromLoaded, 0, 3), SDL_MapRGB(fromLoaded->format, 200, 30, 90))
+        << "the key shows what lies beneath";
+    for (SDL_Surface* surface : {loaded, decoded, model, fromLoaded, fromFile})
+        SDL_FreeSurface(surface);
 }
 
 TEST_F(ImageTest, KeptFilesBelongToTheFolderTheyWereReadIn) {

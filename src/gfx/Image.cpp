@@ -45,11 +45,29 @@ bool readWholeFile(const std::string& path, FileBytes& bytes) {
     return got == 0;
 }
 
+// The conversion reduces each channel exactly as a blit from the file's format onto the canvas
+// would, frame after frame; the colour key is set afterwards, on the canvas's own values, and
+// no picture holds a colour other than the key that the canvas would show as the key.
+SDL_Surface* inCanvasFormat(SDL_Surface* image) {
+    SDL_Surface* model = createCanvas(1, 1);
+    SDL_Surface* converted =
+        model == nullptr ? nullptr : SDL_ConvertSurface(image, model->format, SDL_SWSURFACE);
+    SDL_FreeSurface(model);
+    SDL_FreeSurface(image);
+    return converted;
+}
+
 SDL_Surface* decodeBmp(const FileBytes& bytes) {
-    return SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_Surface* image =
+        SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    return image == nullptr ? nullptr : inCanvasFormat(image);
 }
 
 } // namespace
+
+SDL_Surface* createCanvas(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_HWSURFACE, width, height, 16, 0, 0, 0, 0);
+}
 
 SDL_Surface* loadImage(const std::string& path) {
     const std::string key = cacheKey(path);

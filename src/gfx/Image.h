@@ -4,11 +4,15 @@
 
 #include <string>
 
+// A surface in the pixel format every frame is composed in: 16 bits per pixel, laid out as SDL
+// lays out a 16-bit surface made without masks (5-6-5).
+SDL_Surface* createCanvas(int width, int height);
+
 // Loads a BMP picture the way the game loads every picture (SDL_LoadBMP_RW on the file's
-// stream). The file's bytes are kept in memory after the first load, so the many copies of the
-// same picture that the board and the balls own cost no disk reads. Returns null on failure,
-// with SDL's error saying why; a file whose header SDL could not safely be given (bmpProblem)
-// fails too.
+// stream), converted once to the canvas's format so that every later blit is a plain copy. The
+// file's bytes are kept in memory after the first load, so the many copies of the same picture
+// that the board and the balls own cost no disk reads. Returns null on failure, with SDL's
+// error saying why; a file whose header SDL could not safely be given (bmpProblem) fails too.
 SDL_Surface* loadImage(const std::string& path);
 
 // The same for a picture the game cannot run without. A failure is remembered, the first one
