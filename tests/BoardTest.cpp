@@ -104,6 +104,23 @@ TEST(PointTest, DistanceIsTheTruncatedEuclideanDistance) {
             << "(" << c.from.x << "," << c.from.y << ") to (" << c.toX << "," << c.toY << ")";
 }
 
+// The balls' proximity tests skip the square root; they must agree with the truncated distance
+// at every radius the game uses, on both sides of each boundary and far away.
+TEST(PointTest, CloserThanAgreesWithTheTruncatedDistance) {
+    const Point froms[] = {{0, 0}, {100, 300}, {-40000, 7}, {2000000000, -2000000000}};
+    for (const Point& from : froms)
+        for (std::int32_t radius : {10, 28, 30, 80})
+            for (std::int32_t dx = -radius - 2; dx <= radius + 2; ++dx)
+                for (std::int32_t dy : {0, 1, radius / 2, radius - 1, radius, radius + 1}) {
+                    const std::int32_t toX = from.x + dx, toY = from.y + dy;
+                    ASSERT_EQ(from.isCloserThan(toX, toY, radius),
+                              from.distanceTo(toX, toY) < radius)
+                        << "(" << from.x << "," << from.y << ") to (" << toX << "," << toY
+                        << "), radius " << radius;
+                }
+    EXPECT_FALSE((Point{-2000000000, 0}.isCloserThan(2000000000, 0, 80)));
+}
+
 TEST(TileKindTest, OnlyTheSevenColoursAreColourTiles) {
     for (std::int32_t kind = 0; kind <= 6; ++kind)
         EXPECT_TRUE(isColourTile(kind)) << kind;

@@ -146,7 +146,7 @@ void Ball::checkHole() {
         const Point& cell = board.cellPositions[i];
         const std::int32_t centreX = board.originX + cell.x + cellCentreOffset;
         const std::int32_t centreY = board.originY + cell.y + cellCentreOffset;
-        if (corner.distanceTo(centreX, centreY) >= holeRadius)
+        if (!corner.isCloserThan(centreX, centreY, holeRadius))
             continue;
         // Only the nearest-numbered close cell counts.
         const std::int32_t kind = board.tileAt(i).kind;

@@ -223,8 +223,8 @@ bool BallRack::hitOpposite(bool minus, std::int32_t x, std::int32_t y) {
     bool killed = false;
     for (auto& column : columnBalls) {
         for (auto& record : column) {
-            if (record->alive && record->position().distanceTo(x, y) <= 9 &&
-                record->isMinus() == minus) {
+            if (record->alive && record->isMinus() == minus &&
+                record->position().isCloserThan(x, y, 10)) {
                 record->alive = false;
                 killed = true;
             }

@@ -9,4 +9,8 @@ struct Point {
 
     // The Euclidean distance to (toX, toY), truncated toward zero.
     std::int32_t distanceTo(std::int32_t toX, std::int32_t toY) const;
+
+    // Whether distanceTo(toX, toY) < radius, without the square root: for a whole radius the
+    // truncated distance is below it exactly when dx² + dy² < radius².
+    bool isCloserThan(std::int32_t toX, std::int32_t toY, std::int32_t radius) const;
 };
