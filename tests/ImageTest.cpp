@@ -15,7 +15,7 @@ namespace {
 
 class ImageTest : public testing::Test {
   protected:
-    // Every test works in a fresh folder, but the kept file bytes outlive it.
+    // Every test works in a fresh folder, but the kept pictures outlive it.
     void SetUp() override {
         clearImageCache();
         clearRequiredImageFailure();

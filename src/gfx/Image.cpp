@@ -5,17 +5,24 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
 using FileBytes = std::vector<Uint8>;
 
-// Every picture file read so far, by its full mapped path. The board and the balls each load
-// their own copies of the same few pictures, hundreds of times over a game.
-std::map<std::string, FileBytes>& cachedFiles() {
-    static std::map<std::string, FileBytes> files;
-    return files;
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using KeptPicture = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// Every picture read so far, already in the canvas's format, by its file's full mapped path.
+// The board and the balls each load their own copies of the same few pictures, hundreds of
+// times over a game: a copy of the kept one costs no disk read, decoding or conversion.
+std::map<std::string, KeptPicture>& keptPictures() {
+    static std::map<std::string, KeptPicture> pictures;
+    return pictures;
 }
 
 // Full rather than relative, so that a folder holding other files under the same names (each
@@ -63,6 +70,11 @@ SDL_Surface* decodeBmp(const FileBytes& bytes) {
     return image == nullptr ? nullptr : inCanvasFormat(image);
 }
 
+// A surface of its own, pixel for pixel the same.
+SDL_Surface* copyOf(SDL_Surface* picture) {
+    return SDL_ConvertSurface(picture, picture->format, SDL_SWSURFACE);
+}
+
 } // namespace
 
 SDL_Surface* createCanvas(int width, int height) {
@@ -71,10 +83,10 @@ SDL_Surface* createCanvas(int width, int height) {
 
 SDL_Surface* loadImage(const std::string& path) {
     const std::string key = cacheKey(path);
-    auto& files = cachedFiles();
-    const auto cached = files.find(key);
-    if (cached != files.end())
-        return decodeBmp(cached->second);
+    auto& pictures = keptPictures();
+    const auto kept = pictures.find(key);
+    if (kept != pictures.end())
+        return copyOf(kept->second.get());
     FileBytes bytes;
     if (!readWholeFile(path, bytes))
         return nullptr;
@@ -83,12 +95,12 @@ SDL_Surface* loadImage(const std::string& path) {
         SDL_SetError("%s", problem.c_str());
         return nullptr;
     }
-    SDL_Surface* image = decodeBmp(bytes);
     // Only a picture that decodes is kept: a broken or half-written file is read again next
     // time, in case it has been put right.
-    if (image != nullptr)
-        files.emplace(key, std::move(bytes));
-    return image;
+    SDL_Surface* image = decodeBmp(bytes);
+    if (image == nullptr)
+        return nullptr;
+    return copyOf(pictures.emplace(key, KeptPicture(image)).first->second.get());
 }
 
 SDL_Surface* loadRequiredImage(const std::string& path) {
@@ -107,5 +119,5 @@ void clearRequiredImageFailure() {
 }
 
 void clearImageCache() {
-    cachedFiles().clear();
+    keptPictures().clear();
 }

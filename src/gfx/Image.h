@@ -9,10 +9,11 @@
 SDL_Surface* createCanvas(int width, int height);
 
 // Loads a BMP picture the way the game loads every picture (SDL_LoadBMP_RW on the file's
-// stream), converted once to the canvas's format so that every later blit is a plain copy. The
-// file's bytes are kept in memory after the first load, so the many copies of the same picture
-// that the board and the balls own cost no disk reads. Returns null on failure, with SDL's
-// error saying why; a file whose header SDL could not safely be given (bmpProblem) fails too.
+// stream), converted once to the canvas's format so that every later blit is a plain copy.
+// The converted picture is kept after the first load, and every load returns a surface of its
+// own copied from it, so the many copies of the same picture that the board and the balls own
+// cost no disk reads. Returns null on failure, with SDL's error saying why; a file whose header
+// SDL could not safely be given (bmpProblem) fails too.
 SDL_Surface* loadImage(const std::string& path);
 
 // The same for a picture the game cannot run without. A failure is remembered, the first one
@@ -24,5 +25,5 @@ SDL_Surface* loadRequiredImage(const std::string& path);
 const std::string& requiredImageFailure();
 void clearRequiredImageFailure();
 
-// Forgets the kept file bytes (for tests that rewrite pictures).
+// Forgets the kept pictures (for tests that rewrite pictures, and at the end of a run).
 void clearImageCache();
