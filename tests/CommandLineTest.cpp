@@ -1,5 +1,6 @@
-// The real program's command line. The video and audio drivers named here do not exist, so a
-// run that started SDL at all would end with SDL's failure instead of the answer expected.
+// The real program's command line. The video and audio drivers that ask() names do not exist,
+// so a run that started SDL at all would end with SDL's failure instead of the answer expected;
+// only the runs that play the game get the dummy drivers.
 
 #include "WorldFixture.h"
 
@@ -39,6 +40,8 @@ Answer ask(const std::string& arguments) {
             fileText("errors.txt")};
 }
 
+const std::string usage = "Usage: vesk [--help] [--version] [--scale N] [--fullscreen]\n";
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -56,8 +59,9 @@ TEST(CommandLine, HelpShowsUsageKeysAndWhereTheFilesAre) {
     const Answer answer = ask("--help");
     EXPECT_EQ(answer.code, 0) << answer.errors;
     EXPECT_EQ(answer.errors, "");
-    EXPECT_EQ(answer.out.rfind("Usage: vesk [--help] [--version]\n", 0), 0u) << answer.out;
-    for (const char* part : {"--version", "Tab", "Escape", "F1"})
+    EXPECT_EQ(answer.out.rfind(usage, 0), 0u) << answer.out;
+    for (const char* part :
+         {"--version", "--scale N", "--fullscreen", "Tab", "Escape", "F1", "F11"})
         EXPECT_TRUE(contains(answer.out, part)) << part;
     EXPECT_TRUE(contains(answer.out, "pictures and sounds:        " + here + "\n")) << answer.out;
     EXPECT_TRUE(contains(answer.out, "highscore.vsk and ach.vsk:  " + here + "\n")) << answer.out;
@@ -71,16 +75,85 @@ TEST(CommandLine, HelpWithoutDataSaysWhereItLooked) {
     EXPECT_TRUE(contains(answer.out, fs::current_path().string())) << answer.out;
 }
 
+// One line that names the problem, then the usage.
 TEST(CommandLine, AnythingUnknownPrintsTheUsageAndStartsNothing) {
     copyGameData();
-    for (const char* arguments : {"--scale", "-h", "level1", "--help --nonsense", "''"}) {
-        const Answer answer = ask(arguments);
-        EXPECT_EQ(answer.code, 64) << arguments;
-        EXPECT_EQ(answer.out, "") << arguments;
-        EXPECT_TRUE(contains(answer.errors, "Usage: vesk [--help] [--version]\n"))
-            << arguments << ": " << answer.errors;
+    const std::string badScale = "vesk: --scale needs a whole number from 1 to 8, not ";
+    const struct {
+        const char* arguments;
+        std::string problem;
+    } cases[] = {
+        {"-h", "vesk: unknown argument '-h'"},
+        {"level1", "vesk: unknown argument 'level1'"},
+        {"--help --nonsense", "vesk: unknown argument '--nonsense'"},
+        {"''", "vesk: unknown argument ''"},
+        {"--fullscreen=yes", "vesk: unknown argument '--fullscreen=yes'"},
+        {"--scale", badScale + "nothing"},
+        {"--scale 0", badScale + "'0'"},
+        {"--scale 9", badScale + "'9'"},
+        {"--scale x", badScale + "'x'"},
+        {"--scale -1", badScale + "'-1'"},
+        {"--scale 2.5", badScale + "'2.5'"},
+        {"--scale=", badScale + "''"},
+        {"--scale=10", badScale + "'10'"},
+        {"--help --scale --version", badScale + "'--version'"},
+        {"--scales 2", "vesk: unknown argument '--scales'"},
+    };
+    for (const auto& c : cases) {
+        const Answer answer = ask(c.arguments);
+        EXPECT_EQ(answer.code, 64) << c.arguments;
+        EXPECT_EQ(answer.out, "") << c.arguments;
+        EXPECT_EQ(answer.errors, c.problem + "\n" + usage) << c.arguments;
     }
     EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
+}
+
+// Both spellings of --scale and --fullscreen are read and checked, and then --help or
+// --version answers without starting the game.
+TEST(CommandLine, WindowOptionsAreAcceptedBeforeHelpAndVersion) {
+    copyGameData();
+    for (const char* arguments : {"--scale 8 --help", "--scale=1 --fullscreen --help",
+                                  "--fullscreen --scale 2 --version"}) {
+        const Answer answer = ask(arguments);
+        EXPECT_EQ(answer.code, 0) << arguments;
+        EXPECT_EQ(answer.errors, "") << arguments;
+        EXPECT_NE(answer.out, "") << arguments;
+    }
+    EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
+}
+
+// The real game, with the dummy drivers, until it has built its world; then SIGTERM.
+Answer playUntilTerminated(const std::string& arguments) {
+    const std::string command =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(VESK_PROGRAM) + " " +
+        arguments +
+        " >out.txt 2>errors.txt & game=$!; "
+        "for i in $(seq 200); do [ -e sprites/credits.vsk.un ] && break; sleep 0.05; done; "
+        "sleep 0.3; kill -TERM $game; wait $game";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText("out.txt"),
+            fileText("errors.txt")};
+}
+
+// The dummy driver knows no display size, so fullscreen falls back to the window at the scale
+// asked for and says so once; the game goes on.
+TEST(CommandLine, TheGameRunsScaledAndFallsBackFromFullscreen) {
+    copyGameData();
+    const struct {
+        const char* arguments;
+        std::string errors;
+    } cases[] = {
+        {"--scale 2", ""},
+        {"--fullscreen --scale=3",
+         "Couldn't open fullscreen at 0x0 (the display's size is unknown); using a 1194x1674 "
+         "window instead\n"},
+    };
+    for (const auto& c : cases) {
+        const Answer answer = playUntilTerminated(c.arguments);
+        EXPECT_EQ(answer.code, 0) << c.arguments;
+        EXPECT_EQ(answer.errors, c.errors) << c.arguments;
+        EXPECT_FALSE(fs::exists("sprites/credits.vsk.un")) << c.arguments;
+    }
 }
 
 // Without its data the game says what it looked for and where, before SDL starts.

@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
+#include "platform/Window.h"
 #include "platform/WindowIcon.h"
 #include "random/SeedPool.h"
 
@@ -40,21 +41,48 @@ bool FrameTimer::due() {
     return true;
 }
 
+namespace {
+
+constexpr int videoModeFailed = 2;
+
+void reportVideoModeFailure() {
+    std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
+}
+
+// Only a window that cannot be set at all, not even 398 × 558, ends the game.
+void switchFullscreen() {
+    screen = platform::toggleFullscreen();
+    if (screen != nullptr)
+        return;
+    reportVideoModeFailure();
+    quitRequested = 1;
+}
+
+// F11 belongs to the window, not to the game: neither its press nor its release reaches the
+// game's keys.
+bool takeWindowKey(const SDL_Event& event) {
+    if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || event.key.keysym.sym != SDLK_F11)
+        return false;
+    if (event.type == SDL_KEYDOWN)
+        switchFullscreen();
+    return true;
+}
+
+} // namespace
+
 void runPass() {
     seedPool().pump();
     if (frameTimer.due())
         game().composeFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        routeEvent(event);
+        if (!takeWindowKey(event))
+            routeEvent(event);
     if (platform::quitSignalled())
         quitRequested = 1;
 }
 
 namespace {
-
-constexpr int windowWidth = 398;
-constexpr int windowHeight = 558;
 
 // Every unpacked copy a packed picture of the game may have left beside it.
 const char* const unpackedFiles[] = {
@@ -105,7 +133,7 @@ void openJoystick() {
 constexpr int badUsage = 64;
 constexpr int missingData = 3;
 
-const char* const usage = "Usage: vesk [--help] [--version]\n";
+const char* const usage = "Usage: vesk [--help] [--version] [--scale N] [--fullscreen]\n";
 
 const char* const helpText =
     "Slide the tiles so that plus balls roll into the left exit and minus balls into the right.\n"
@@ -113,6 +141,8 @@ const char* const helpText =
     "Options:\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
+    "  --scale N     show the game N times as large, N from 1 to 8 (also --scale=N)\n"
+    "  --fullscreen  start fullscreen, as large as the display allows\n"
     "\n"
     "Keys:\n"
     "  r             move the focus: board, rack, bonus tray\n"
@@ -121,26 +151,70 @@ const char* const helpText =
     "  Return, e     release a tube's balls; use the chosen bonus\n"
     "  F1 ... F6     use bonus 1 ... 6\n"
     "  Escape        open or close the menu\n"
+    "  F11           switch between the window and fullscreen\n"
     "  Tab           quit\n"
     "The mouse drags tiles, holds tubes open and uses bonuses.\n";
 
 enum class Request { play, help, version, wrong };
 
-// Every argument is checked before any is acted on, so a mistyped one never starts the game.
-Request readCommandLine(int argc, char** argv, std::string& wrong) {
+struct CommandLine {
     Request request = Request::play;
+    platform::WindowRequest window;
+    // What was wrong, when the request is wrong.
+    std::string problem;
+};
+
+// A scale is one digit from 1 to 8: "+2", " 2" or "02" are refused like any other text.
+bool readScale(const std::string& text, int& scale) {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + platform::largestWindowScale)
+        return false;
+    scale = text[0] - '0';
+    return true;
+}
+
+const std::string scaleJoined = "--scale=";
+
+bool isScaleOption(const std::string& argument) {
+    return argument == "--scale" || argument.rfind(scaleJoined, 0) == 0;
+}
+
+// The text after --scale, in the same argument (--scale=N) or in the next one; null when the
+// command line ends first.
+const char* scaleText(const std::string& argument, int argc, char** argv, int& k) {
+    if (argument != "--scale")
+        return argv[k] + scaleJoined.size();
+    return k + 1 < argc ? argv[++k] : nullptr;
+}
+
+CommandLine wrongLine(const std::string& problem) {
+    CommandLine line;
+    line.request = Request::wrong;
+    line.problem = problem;
+    return line;
+}
+
+// Every argument is checked before any is acted on, so a mistyped one never starts the game.
+CommandLine readCommandLine(int argc, char** argv) {
+    CommandLine line;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = argv[k];
         if (argument == "--help") {
-            request = Request::help;
+            line.request = Request::help;
         } else if (argument == "--version") {
-            request = request == Request::help ? request : Request::version;
+            line.request = line.request == Request::help ? line.request : Request::version;
+        } else if (argument == "--fullscreen") {
+            line.window.fullscreen = true;
+        } else if (isScaleOption(argument)) {
+            const char* text = scaleText(argument, argc, argv, k);
+            if (text == nullptr || !readScale(text, line.window.scale))
+                return wrongLine("--scale needs a whole number from 1 to " +
+                                 std::to_string(platform::largestWindowScale) + ", not " +
+                                 (text != nullptr ? "'" + std::string(text) + "'" : "nothing"));
         } else {
-            wrong = argument;
-            return Request::wrong;
+            return wrongLine("unknown argument '" + argument + "'");
         }
     }
-    return request;
+    return line;
 }
 
 // The working directory, where a game run from its own data keeps everything.
@@ -161,7 +235,8 @@ void printHelp(const platform::FolderSearch& search) {
 }
 
 // Found before SDL starts, so a game without its data never opens a window.
-int playInFoldersFound(const platform::FolderSearch& search) {
+int playInFoldersFound(const platform::FolderSearch& search,
+                       const platform::WindowRequest& window) {
     if (!search.failure.empty()) {
         std::fprintf(stderr, "%s\n", search.failure.c_str());
         return missingData;
@@ -169,7 +244,7 @@ int playInFoldersFound(const platform::FolderSearch& search) {
     if (!search.folders.player.empty())
         platform::makePrivateFolders(search.folders.player);
     platform::useFolders(search.folders);
-    return runGame();
+    return runGame(window);
 }
 
 } // namespace
@@ -180,7 +255,7 @@ void deleteUnpackedFiles() {
     deleteRelocatedCopies();
 }
 
-int runGame() {
+int runGame(const platform::WindowRequest& window) {
     if (!initialiseSdl()) {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         return 1;
@@ -194,12 +269,12 @@ int runGame() {
     }
     SDL_ShowCursor(SDL_DISABLE);
     platform::setWindowIcon();
-    screen = SDL_SetVideoMode(windowWidth, windowHeight, 16, 0);
+    screen = platform::openWindow(window);
     if (screen == nullptr) {
-        std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
-        return shutDown(world, 2);
+        reportVideoModeFailure();
+        return shutDown(world, videoModeFailed);
     }
-    screenRect = SDL_Rect{0, 0, windowWidth, windowHeight};
+    screenRect = SDL_Rect{0, 0, platform::pictureWidth, platform::pictureHeight};
     openJoystick();
     SDL_WM_SetCaption("Vesk", nullptr);
     frameTimer.setRate(30);
@@ -207,24 +282,23 @@ int runGame() {
 
     while (quitRequested == 0)
         runPass();
-    return shutDown(world, 0);
+    return shutDown(world, screen == nullptr ? videoModeFailed : 0);
 }
 
 int runProgram(int argc, char** argv) {
-    std::string wrong;
-    const Request request = readCommandLine(argc, argv, wrong);
-    if (request == Request::wrong) {
-        std::fprintf(stderr, "vesk: unknown argument '%s'\n%s", wrong.c_str(), usage);
+    const CommandLine line = readCommandLine(argc, argv);
+    if (line.request == Request::wrong) {
+        std::fprintf(stderr, "vesk: %s\n%s", line.problem.c_str(), usage);
         return badUsage;
     }
-    if (request == Request::version) {
+    if (line.request == Request::version) {
         std::printf("vesk %s\n", VESK_VERSION);
         return 0;
     }
     const platform::FolderSearch search = platform::findFolders(platform::placesOfThisRun());
-    if (request == Request::help) {
+    if (line.request == Request::help) {
         printHelp(search);
         return 0;
     }
-    return playInFoldersFound(search);
+    return playInFoldersFound(search, line.window);
 }

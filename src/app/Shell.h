@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Window.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -23,17 +25,19 @@ extern std::int32_t quitRequested;
 extern FrameTimer frameTimer;
 
 // One pass of the main loop: pump the seed pool, compose a frame if one is due, route every
-// pending event; a quit signal then counts as a closed window.
+// pending event (F11 switches the window between windowed and fullscreen instead); a quit
+// signal then counts as a closed window.
 void runPass();
 
 // Removes the unpacked copies that packed pictures leave beside them, and those that had to go
 // to a temporary folder; missing files are fine.
 void deleteUnpackedFiles();
 
-// The game itself, with its files in the folders chosen: start-up, the main loop, shut-down.
-// Returns the process's exit code.
-int runGame();
+// The game itself, with its files in the folders chosen, in the window asked for: start-up, the
+// main loop, shut-down. Returns the process's exit code.
+int runGame(const platform::WindowRequest& window = {});
 
-// The program as started from the command line: answers --help and --version, or finds the
-// game's folders and runs the game. Returns the process's exit code.
+// The program as started from the command line: answers --help and --version, or reads the
+// window's options, finds the game's folders and runs the game. Returns the process's exit
+// code.
 int runProgram(int argc, char** argv);

@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "menu/MenuOverlay.h"
 #include "platform/Folders.h"
+#include "platform/Window.h"
 #include "random/Random.h"
 #include "random/SeedPool.h"
 
@@ -50,4 +51,5 @@ void resetRunState() {
     quitRequested = 0;
     frameTimer = FrameTimer{};
     platform::useFolders({});
+    platform::resetWindow();
 }

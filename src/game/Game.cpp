@@ -12,6 +12,7 @@
 #include "menu/MenuOverlay.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
+#include "platform/Window.h"
 #include "random/Random.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int canvasWidth = 398;
 constexpr int canvasHeight = 558;
-constexpr int canvasDepth = 16;
 
 constexpr int firstTarget = 16;
 constexpr int targetGrowth = 32;
@@ -94,8 +94,7 @@ Game::Game() {
     backImage = loadImage("sprites\\back.bmp");
     keyIfLoaded(backdropImage);
     // No video mode is set yet, so SDL keeps this surface in system memory whatever the flag.
-    canvas =
-        SDL_CreateRGBSurface(SDL_HWSURFACE, canvasWidth, canvasHeight, canvasDepth, 0, 0, 0, 0);
+    canvas = createCanvas(canvasWidth, canvasHeight);
     progress = 0;
     score = 0;
     target = firstTarget;
@@ -224,9 +223,7 @@ void Game::composeFrame() {
     drawRipple();
     const platform::PointerPosition pointer = platform::pointerPosition();
     blitAt(cursorImage, canvas, pointer.x, pointer.y);
-    whole = screenRect;
-    SDL_BlitSurface(canvas, nullptr, screen, &whole);
-    SDL_Flip(screen);
+    platform::present(canvas, screen);
     spawnIfDue();
 }
 

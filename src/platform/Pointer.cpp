@@ -1,5 +1,7 @@
 #include "platform/Pointer.h"
 
+#include "platform/Window.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -8,7 +10,7 @@ PointerPosition pointerPosition() {
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    return {x, y};
+    return toCanvas(x, y, windowLayout());
 }
 
 } // namespace platform

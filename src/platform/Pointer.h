@@ -1,7 +1,9 @@
 #pragma once
 
-// Where the mouse pointer is, in window pixels. Every part of the game that follows the
-// pointer asks here; tests move the pointer with SDL_WarpMouse under the dummy video driver.
+// Where the mouse pointer is, in the pixels of the game's 398 × 558 picture however large the
+// window shows it; over the black border of a fullscreen window it lies outside the picture.
+// Every part of the game that follows the pointer asks here; tests move the pointer with
+// SDL_WarpMouse, in window pixels, under the dummy video driver.
 namespace platform {
 
 struct PointerPosition {
