@@ -28,24 +28,18 @@ class BenchWorld {
   public:
     // `runDir` is the folder the generator wrote "sprites" and "sound" into. Throws
     // std::runtime_error when the world cannot be made; whatever was set up is undone.
-    explicit BenchWorld(const std::filesystem::path& runDir) : folder_(runDir) {
-        resetRunState();
-        platform::useManualClock(0);
-        world_ = std::make_unique<World>();
-        if (!requiredImageFailure().empty())
-            throw std::runtime_error(requiredImageFailure());
-        screen = SDL_SetVideoMode(398, 558, 16, 0);
-        if (screen == nullptr)
-            fail("SDL_SetVideoMode");
-        screenRect = SDL_Rect{0, 0, 398, 558};
-    }
+    explicit BenchWorld(const std::filesystem::path& runDir) : folder_(runDir) { build(); }
 
     ~BenchWorld() {
-        world_.reset();
-        screen = nullptr;
-        // The kept picture files belong to the temporary folder, which goes now.
-        clearImageCache();
+        drop();
         platform::useRealClock();
+    }
+
+    // The game's start-up, once more from nothing: every run-wide global at its start value,
+    // no picture file kept in memory, then the world and its window.
+    void buildAgain() {
+        drop();
+        build();
     }
 
     BenchWorld(const BenchWorld&) = delete;
@@ -134,6 +128,26 @@ class BenchWorld {
       private:
         Uint32 started_ = 0;
     };
+
+    void build() {
+        resetRunState();
+        platform::useManualClock(0);
+        world_ = std::make_unique<World>();
+        if (!requiredImageFailure().empty())
+            throw std::runtime_error(requiredImageFailure());
+        screen = SDL_SetVideoMode(398, 558, 16, 0);
+        if (screen == nullptr)
+            fail("SDL_SetVideoMode");
+        screenRect = SDL_Rect{0, 0, 398, 558};
+    }
+
+    // The kept picture files belong to the temporary folder, which goes with the bench world.
+    void drop() {
+        world_.reset();
+        deleteUnpackedFiles();
+        screen = nullptr;
+        clearImageCache();
+    }
 
     [[noreturn]] static void fail(const char* what) {
         throw std::runtime_error(std::string(what) + ": " + SDL_GetError());

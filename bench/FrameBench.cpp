@@ -1,14 +1,16 @@
-// What a player waits for: whole frames of the real game, headless, and the end of a round.
-// A frame must fit well inside the 33 ms frame gate (the aim is a tenth of it for the worst
-// frame), and the round end, which rebuilds the board and reloads every ball's pictures, within
-// one gate. Each benchmark also reports "gate_share_%": its processor time per iteration as a
-// percentage of the gate. Processor time, because on a busy machine the real time also counts
-// whatever else runs, and the game's own cost is what these figures are for.
+// What a player waits for: whole frames of the real game, headless, the copy of a frame into a
+// larger window, the start-up and the end of a round. The worst frame must take at most 2 % of
+// the 33 ms frame gate, the copy into a scaled or fullscreen window at most 10 %, the round end,
+// which rebuilds the board and reloads every ball's pictures, fit within one gate, and the
+// start-up aims at 50 ms. Each benchmark also reports "gate_share_%": its processor time per
+// iteration as a percentage of the gate. Processor time, because on a busy machine the real
+// time also counts whatever else runs, and the game's own cost is what these figures are for.
 #include "BenchWorld.h"
 
 #include "game/Game.h"
 #include "game/TimedEffects.h"
 #include "platform/Clock.h"
+#include "platform/Window.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -152,6 +155,56 @@ void BM_FrameRipple(benchmark::State& state) {
     });
 }
 
+// The worst frame there is: the full rack of balls under the ripple's whole-canvas tint.
+void BM_FrameWorst(benchmark::State& state) {
+    timeFrames(state, 30, 0, [] {
+        arrangePlay();
+        arrangeCrowd();
+        timedEffects().rippleState = 2;
+        timedEffects().rippleEndTick = platform::ticks() + 1000u * 1000u * 1000u;
+    });
+}
+
+// The final copy of a finished frame into a window: at a scale of 2 or 3, or in fullscreen on
+// a display of the given size (the largest whole scale that fits, centred on black).
+void BM_Present(benchmark::State& state, platform::WindowRequest request) {
+    const auto world = openWorld(state);
+    if (world == nullptr)
+        return;
+    startGame();
+    BenchWorld::nextFrame();
+    screen = platform::openWindow(request);
+    const platform::WindowLayout& layout = platform::windowLayout();
+    const bool asAsked = request.fullscreen ? layout.fullscreen : layout.scale == request.scale;
+    if (screen == nullptr || !asAsked) {
+        state.SkipWithError("the window could not be opened as asked");
+        return;
+    }
+    state.SetLabel(std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+                   " at scale " + std::to_string(layout.scale));
+    GateShare share;
+    for (auto _ : state)
+        share.time([] { platform::present(game().canvas, screen); });
+    share.report(state);
+}
+
+// Start-up as the player waits for it: the whole world built from nothing (the game with its
+// board and balls, the sound bank, the menu with its unpacked pictures), the window and the
+// first frame.
+void BM_StartUp(benchmark::State& state) {
+    const auto world = openWorld(state);
+    if (world == nullptr)
+        return;
+    GateShare share;
+    for (auto _ : state) {
+        share.time([&world] {
+            world->buildAgain();
+            BenchWorld::nextFrame();
+        });
+    }
+    share.report(state);
+}
+
 // A round completed: score, bonus, a new board, the rack rebuilt with its 90 new balls (720
 // pictures), the larger target, sound and the ripple request.
 void BM_RoundEnd(benchmark::State& state) {
@@ -175,6 +228,14 @@ void BM_RoundEnd(benchmark::State& state) {
 BENCHMARK(BM_FrameInPlay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameNinetyBalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRipple)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWorst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, scale_2, platform::WindowRequest{2})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, scale_3, platform::WindowRequest{3})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, fullscreen_1920x1080, platform::WindowRequest{1, true, 1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, fullscreen_3840x2160, platform::WindowRequest{1, true, 3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 } // namespace
