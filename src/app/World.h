@@ -33,7 +33,7 @@ SoundBank& sound();
 MenuOverlay& overlay();
 
 // Puts every run-wide global (the generator and its seed pool, the timed effects, the input
-// state, the shell's globals, the remembered picture failure, the kept picture files) back to
-// its value at program start, for tests and benchmarks that build one world after another. The
-// clock is the caller's business.
+// state, the shell's globals, the window's layout, the remembered picture failure, the kept
+// pictures) back to its value at program start, for tests and benchmarks that build one world
+// after another. The clock is the caller's business.
 void resetRunState();
