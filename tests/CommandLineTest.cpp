@@ -135,8 +135,9 @@ Answer playUntilTerminated(const std::string& arguments) {
             fileText("errors.txt")};
 }
 
-// The dummy driver knows no display size, so fullscreen falls back to the window at the scale
-// asked for and says so once; the game goes on.
+// The classic library's dummy driver knows no display size, so fullscreen falls back to the
+// window at the scale asked for and says so once; the game goes on. The compatibility
+// library's dummy driver has a display of 1024 x 768, where fullscreen opens at scale 1.
 TEST(CommandLine, TheGameRunsScaledAndFallsBackFromFullscreen) {
     copyGameData();
     const struct {
@@ -145,8 +146,10 @@ TEST(CommandLine, TheGameRunsScaledAndFallsBackFromFullscreen) {
     } cases[] = {
         {"--scale 2", ""},
         {"--fullscreen --scale=3",
-         "Couldn't open fullscreen at 0x0 (the display's size is unknown); using a 1194x1674 "
-         "window instead\n"},
+         compatibilityLibrary()
+             ? ""
+             : "Couldn't open fullscreen at 0x0 (the display's size is unknown); "
+               "using a 1194x1674 window instead\n"},
     };
     for (const auto& c : cases) {
         const Answer answer = playUntilTerminated(c.arguments);

@@ -194,13 +194,14 @@ TEST_F(WindowTest, PresentShowsEveryPicturePixelAsItsBlockOnBlack) {
 }
 
 TEST_F(WindowTest, AModeThatCannotBeSetFallsBackWithOneLine) {
-    const struct {
+    struct Case {
         const char* what;
         WindowRequest request;
         bool toggle; // F11 after opening the request
         WindowLayout expected;
         const char* line; // "" when nothing failed
-    } cases[] = {
+    };
+    const Case cases[] = {
         {"a display too large for SDL",
          {1, true, 60000, 60000},
          false,
@@ -213,12 +214,19 @@ TEST_F(WindowTest, AModeThatCannotBeSetFallsBackWithOneLine) {
          {3, 0, 0, 1194, 1674, false},
          "Couldn't open fullscreen at 397x2000 (the display is smaller than the game's 398x558); "
          "using a 1194x1674 window instead\n"},
-        {"the dummy driver's unknown display",
-         {2, true},
-         false,
-         {2, 0, 0, 796, 1116, false},
-         "Couldn't open fullscreen at 0x0 (the display's size is unknown); using a 796x1116 "
-         "window instead\n"},
+        // The compatibility library's dummy driver has a display of 1024 x 768 instead.
+        compatibilityLibrary()
+            ? Case{"the dummy driver's display",
+                   {2, true},
+                   false,
+                   {1, 313, 105, 1024, 768, true},
+                   ""}
+            : Case{"the dummy driver's unknown display",
+                   {2, true},
+                   false,
+                   {2, 0, 0, 796, 1116, false},
+                   "Couldn't open fullscreen at 0x0 (the display's size is unknown); using a "
+                   "796x1116 window instead\n"},
         // SDL itself would take this one, with a row length wrapped to 16 bits.
         {"F11 onto a display too wide for SDL",
          {2, false, 33000, 1000},
