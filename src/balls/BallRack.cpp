@@ -73,8 +73,7 @@ bool isColumnNumber(std::int32_t column) {
 } // namespace
 
 BallRack::BallRack() {
-    collisionCanvas =
-        SDL_CreateRGBSurface(SDL_HWSURFACE, canvasWidth, canvasHeight, 16, 0, 0, 0, 0);
+    collisionCanvas = createCanvas(canvasWidth, canvasHeight);
     deadColumnImage = loadRequiredImage("sprites/deadrelease.bmp");
     focusImage = loadKeyedImage("sprites/focus/br.bmp");
     gameOverImage = loadKeyedImage("sprites/gameover.bmp");
