@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -380,14 +381,27 @@ TEST_F(BallTest, SlowMotionBrakesAlongAStraightRunAndResetsAtTurns) {
 }
 
 TEST_F(BallTest, ASecondSlowMotionOnlyProlongsItAndTheEndRestoresTheSpeedBeforeIt) {
-    // Braked to a third of its speed, then slow motion is switched on again.
+    // The yardstick: the speeds of a ball falling straight through one uninterrupted slow
+    // motion, after each of 35 updates.
+    std::vector<std::int32_t> uninterrupted;
+    Ball& yardstick = place(2, 0, 250, 120, 0);
+    yardstick.setSlowMotion(true);
+    for (int i = 0; i < 35; ++i) {
+        platform::advanceTicks(1000);
+        yardstick.update();
+        uninterrupted.push_back(yardstick.speed);
+    }
+    yardstick.alive = false;
+    const auto speedAfter = [&](int updates) { return uninterrupted[updates - 1]; };
+
+    // Braked for 30 updates, then slow motion is switched on a second time.
     Ball& ball = place(0, 0, 200, 120, 0);
     ball.setSlowMotion(true);
     for (int i = 0; i < 30; ++i) {
         platform::advanceTicks(1000);
         ball.update();
     }
-    ASSERT_EQ(ball.speed, 14);
+    ASSERT_EQ(ball.speed, speedAfter(30));
     // A record rebuilt while slow motion was on runs free until the second switch-on.
     Ball& fresh = place(1, 0, 300, 120, 0);
     ASSERT_FALSE(fresh.slowMotion);
@@ -399,8 +413,9 @@ TEST_F(BallTest, ASecondSlowMotionOnlyProlongsItAndTheEndRestoresTheSpeedBeforeI
         ball.update();
         fresh.update();
     }
-    EXPECT_EQ(ball.speed, 9);
-    EXPECT_EQ(fresh.speed, 39);
+    // The second switch-on neither restarts the braking ball's run nor stops it.
+    EXPECT_EQ(ball.speed, speedAfter(35));
+    EXPECT_EQ(fresh.speed, speedAfter(5));
 
     ball.setSlowMotion(false);
     fresh.setSlowMotion(false);

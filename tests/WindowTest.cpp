@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,8 @@ TEST_F(WindowTest, EachRequestGetsItsLayoutAndAWindowOfThatSize) {
         {{8, true, 3840, 2160}, {3, 1323, 243, 3840, 2160, true}},
         {{1, true, 796, 1116}, {2, 0, 0, 796, 1116, true}},
         {{1, true, 3982, 5581}, {10, 1, 0, 3982, 5581, true}},
+        // The widest side an SDL 1.2 surface holds.
+        {{1, true, 16383, 558}, {1, 7992, 0, 16383, 558, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.expected));
@@ -227,6 +231,12 @@ TEST_F(WindowTest, AModeThatCannotBeSetFallsBackWithOneLine) {
                    {2, 0, 0, 796, 1116, false},
                    "Couldn't open fullscreen at 0x0 (the display's size is unknown); using a "
                    "796x1116 window instead\n"},
+        {"a display one pixel too tall for SDL",
+         {1, true, 558, 16384},
+         false,
+         {},
+         "Couldn't open fullscreen at 558x16384 (sides over 16383 pixels are more than an SDL "
+         "1.2 surface holds); using a 398x558 window instead\n"},
         // SDL itself would take this one, with a row length wrapped to 16 bits.
         {"F11 onto a display too wide for SDL",
          {2, false, 33000, 1000},
@@ -261,6 +271,88 @@ TEST_F(WindowTest, AModeThatCannotBeSetFallsBackWithOneLine) {
         platform::resetWindow();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
+}
+
+// What the window sent to the display, through its display calls.
+struct DisplayLog {
+    int flips = 0;
+    std::vector<std::string> areas; // "x y w h" of every partial update
+};
+DisplayLog displayLog;
+
+int countFlip(SDL_Surface* window) {
+    ++displayLog.flips;
+    return SDL_Flip(window);
+}
+
+void noteArea(SDL_Surface* window, Sint32 x, Sint32 y, Uint32 width, Uint32 height) {
+    displayLog.areas.push_back(std::to_string(x) + " " + std::to_string(y) + " " +
+                               std::to_string(width) + " " + std::to_string(height));
+    SDL_UpdateRect(window, x, y, width, height);
+}
+
+// A picture that fills its window goes to the display whole; on a border only the picture's
+// area is sent, and a window with no border is not blacked out before the first frame.
+TEST_F(WindowTest, TheDisplayGetsThePicturesAreaAndOnlyBordersAreBlackedOut) {
+    const struct {
+        WindowRequest request;
+        int flipsOnOpening;
+        int flipsPerFrame;
+        std::vector<std::string> areasPerFrame;
+    } cases[] = {
+        {{1}, 0, 1, {}},
+        {{3}, 0, 1, {}},
+        {fullHd, 1, 0, {"761 261 398 558"}},
+        {ultraHd, 1, 0, {"1323 243 1194 1674"}},
+    };
+    SDL_Surface* canvas = patternedCanvas(3);
+    for (const auto& c : cases) {
+        platform::useDisplayCalls({SDL_SetVideoMode, countFlip, noteArea});
+        displayLog = {};
+        SDL_Surface* window = platform::openWindow(c.request);
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(shown(platform::windowLayout()));
+        EXPECT_EQ(displayLog.flips, c.flipsOnOpening);
+        EXPECT_TRUE(displayLog.areas.empty());
+        displayLog = {};
+        platform::present(canvas, window);
+        EXPECT_EQ(displayLog.flips, c.flipsPerFrame);
+        EXPECT_EQ(displayLog.areas, c.areasPerFrame);
+        platform::resetWindow();
+    }
+    SDL_FreeSurface(canvas);
+}
+
+// The first mode is the game's window; a display that then takes no mode at all has F11
+// waiting for it.
+bool gameWindowOpened = false;
+SDL_Surface* firstModeOnly(int width, int height, int bitsPerPixel, Uint32 flags) {
+    if (gameWindowOpened) {
+        SDL_SetError("the display takes no mode");
+        return nullptr;
+    }
+    gameWindowOpened = true;
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&f11);
+    return SDL_SetVideoMode(width, height, bitsPerPixel, flags);
+}
+
+// F11 that finds no mode at all, not even the 398 × 558 window, ends the game like a failed
+// start: the message, the copies deleted, exit code 2.
+TEST(WindowGame, FElevenOntoADisplayThatTakesNoModeEndsWithCodeTwo) {
+    copyGameData();
+    platform::useRealClock();
+    gameWindowOpened = false;
+    platform::useDisplayCalls({firstModeOnly, SDL_Flip, SDL_UpdateRect});
+    testing::internal::CaptureStderr();
+    const int code = runGame();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(errors, "Couldn't set video mode: the display takes no mode\n");
+    EXPECT_FALSE(std::filesystem::exists("sprites/credits.vsk.un"));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
 // A whole world in the window asked for; the pointer is warped in window pixels.

@@ -8,11 +8,9 @@
 #include "gfx/Pixels.h"
 #include "menu/MenuOverlay.h"
 #include "platform/Pointer.h"
+#include "platform/Window.h"
 
 namespace {
-
-constexpr int canvasWidth = 398;
-constexpr int canvasHeight = 558;
 
 // Column geometry: balls and the selection bar at 43 + pitch × column, the lost-column marker
 // at 24 + pitch × column.
@@ -73,7 +71,7 @@ bool isColumnNumber(std::int32_t column) {
 } // namespace
 
 BallRack::BallRack() {
-    collisionCanvas = createCanvas(canvasWidth, canvasHeight);
+    collisionCanvas = createCanvas(platform::pictureWidth, platform::pictureHeight);
     deadColumnImage = loadRequiredImage("sprites/deadrelease.bmp");
     focusImage = loadKeyedImage("sprites/focus/br.bmp");
     gameOverImage = loadKeyedImage("sprites/gameover.bmp");

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int canvasWidth = 398;
-constexpr int canvasHeight = 558;
-
 constexpr int firstTarget = 16;
 constexpr int targetGrowth = 32;
 constexpr int startPressure = 10;
@@ -94,7 +91,7 @@ Game::Game() {
     backImage = loadImage("sprites\\back.bmp");
     keyIfLoaded(backdropImage);
     // No video mode is set yet, so SDL keeps this surface in system memory whatever the flag.
-    canvas = createCanvas(canvasWidth, canvasHeight);
+    canvas = createCanvas(platform::pictureWidth, platform::pictureHeight);
     progress = 0;
     score = 0;
     target = firstTarget;

@@ -29,6 +29,7 @@ struct WindowState {
     bool displayRead = false;
     // The canvas in the window's format, kept only while the two formats differ.
     SDL_Surface* converted = nullptr;
+    DisplayCalls calls;
 };
 
 WindowState state;
@@ -97,8 +98,8 @@ bool refused(const WindowLayout& choice) {
 SDL_Surface* setMode(const WindowLayout& choice) {
     if (refused(choice))
         return nullptr;
-    return SDL_SetVideoMode(choice.width, choice.height, depth,
-                            choice.fullscreen ? SDL_FULLSCREEN : 0);
+    return state.calls.setVideoMode(choice.width, choice.height, depth,
+                                    choice.fullscreen ? SDL_FULLSCREEN : 0);
 }
 
 std::string described(const WindowLayout& layout) {
@@ -111,13 +112,20 @@ void dropConversion() {
     state.converted = nullptr;
 }
 
+bool pictureFillsWindow(const WindowLayout& layout) {
+    return pictureWidth * layout.scale == layout.width &&
+           pictureHeight * layout.scale == layout.height;
+}
+
 void useMode(SDL_Surface* window, const WindowLayout& layout) {
     state.layout = layout;
     dropConversion();
+    if (pictureFillsWindow(layout))
+        return;
     // A new mode may come with the old mode's pixels; the border must be black, and present()
     // never touches it again.
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    SDL_Flip(window);
+    state.calls.flip(window);
 }
 
 bool sameFormat(const SDL_Surface* a, const SDL_Surface* b) {
@@ -187,12 +195,11 @@ void enlarge(const SDL_Surface* picture, SDL_Surface* window, const WindowLayout
 // A picture that fills the window flips it whole; with a border only the picture's area is
 // sent.
 void show(SDL_Surface* window, const WindowLayout& layout) {
-    const int width = pictureWidth * layout.scale;
-    const int height = pictureHeight * layout.scale;
-    if (width == layout.width && height == layout.height)
-        SDL_Flip(window);
+    if (pictureFillsWindow(layout))
+        state.calls.flip(window);
     else
-        SDL_UpdateRect(window, layout.x, layout.y, width, height);
+        state.calls.updateRect(window, layout.x, layout.y, pictureWidth * layout.scale,
+                               pictureHeight * layout.scale);
 }
 
 // Rounds toward minus infinity, so that the pixels just left of or above the picture map
@@ -247,6 +254,10 @@ void present(SDL_Surface* canvas, SDL_Surface* window) {
 PointerPosition toCanvas(int windowX, int windowY, const WindowLayout& layout) {
     return {floorDivide(windowX - layout.x, layout.scale),
             floorDivide(windowY - layout.y, layout.scale)};
+}
+
+void useDisplayCalls(const DisplayCalls& calls) {
+    state.calls = calls;
 }
 
 void resetWindow() {

@@ -51,8 +51,19 @@ void present(SDL_Surface* canvas, SDL_Surface* window);
 // it, and a window pixel over the black border maps outside 0..397 × 0..557.
 PointerPosition toCanvas(int windowX, int windowY, const WindowLayout& layout);
 
-// Back to the 398 × 558 window's layout; forgets the request, the display size and the kept
-// conversion surface.
+// What the window asks of the display. The game's are SDL's own calls; a test puts its own in
+// place to see which modes and areas are asked for, or to refuse every mode.
+struct DisplayCalls {
+    SDL_Surface* (*setVideoMode)(int width, int height, int bitsPerPixel,
+                                 Uint32 flags) = SDL_SetVideoMode;
+    int (*flip)(SDL_Surface* window) = SDL_Flip;
+    void (*updateRect)(SDL_Surface* window, Sint32 x, Sint32 y, Uint32 width,
+                       Uint32 height) = SDL_UpdateRect;
+};
+void useDisplayCalls(const DisplayCalls& calls);
+
+// Back to the 398 × 558 window's layout and SDL's own display calls; forgets the request, the
+// display size and the kept conversion surface.
 void resetWindow();
 
 } // namespace platform
