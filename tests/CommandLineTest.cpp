@@ -4,6 +4,8 @@
 
 #include "WorldFixture.h"
 
+#include "app/CommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -109,17 +111,54 @@ TEST(CommandLine, AnythingUnknownPrintsTheUsageAndStartsNothing) {
 }
 
 // Both spellings of --scale and --fullscreen are read and checked, and then --help or
-// --version answers without starting the game.
+// --version answers without starting the game; asked for both, the help answers.
 TEST(CommandLine, WindowOptionsAreAcceptedBeforeHelpAndVersion) {
     copyGameData();
-    for (const char* arguments : {"--scale 8 --help", "--scale=1 --fullscreen --help",
-                                  "--fullscreen --scale 2 --version"}) {
-        const Answer answer = ask(arguments);
-        EXPECT_EQ(answer.code, 0) << arguments;
-        EXPECT_EQ(answer.errors, "") << arguments;
-        EXPECT_NE(answer.out, "") << arguments;
+    const std::string version = "vesk " VESK_VERSION "\n";
+    const struct {
+        const char* arguments;
+        bool help;
+    } cases[] = {
+        {"--scale 8 --help", true},
+        {"--scale=1 --fullscreen --help", true},
+        {"--fullscreen --scale 2 --version", false},
+        {"--help --version", true},
+        {"--version --help", true},
+    };
+    for (const auto& c : cases) {
+        const Answer answer = ask(c.arguments);
+        EXPECT_EQ(answer.code, 0) << c.arguments;
+        EXPECT_EQ(answer.errors, "") << c.arguments;
+        if (c.help)
+            EXPECT_EQ(answer.out.rfind(usage, 0), 0u) << c.arguments << ": " << answer.out;
+        else
+            EXPECT_EQ(answer.out, version) << c.arguments;
     }
     EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
+}
+
+// A pasted page of text is quoted back by its first 40 characters, and a character of several
+// bytes is never cut in two.
+TEST(CommandLine, ALongArgumentIsQuotedShort) {
+    const std::string forty(40, 'x');
+    const struct {
+        std::string argument;
+        std::string problem;
+    } cases[] = {
+        {std::string(100000, 'x'), "unknown argument '" + forty + "...'"},
+        {forty, "unknown argument '" + forty + "'"},
+        {std::string(39, 'x') + "\u00e9" + std::string(50, 'x'),
+         "unknown argument '" + std::string(39, 'x') + "...'"},
+        {"--scale=" + std::string(1000, '9'),
+         "--scale needs a whole number from 1 to 8, not '" + std::string(40, '9') + "...'"},
+    };
+    for (const auto& c : cases) {
+        std::string argument = c.argument;
+        char* argv[] = {const_cast<char*>("vesk"), argument.data()};
+        const CommandLine line = readCommandLine(2, argv);
+        EXPECT_EQ(line.request, Request::wrong);
+        EXPECT_EQ(line.problem, c.problem) << c.argument.size() << " characters";
+    }
 }
 
 // The real game, with the dummy drivers, until it has built its world; then SIGTERM.

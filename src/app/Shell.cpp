@@ -1,5 +1,6 @@
 #include "app/Shell.h"
 
+#include "app/CommandLine.h"
 #include "app/InputRouting.h"
 #include "app/World.h"
 #include "files/PackedSprite.h"
@@ -129,110 +130,7 @@ void openJoystick() {
         std::fprintf(stderr, "Couldn't open joystick 0: %s\n", SDL_GetError());
 }
 
-// sysexits' EX_USAGE: the command line was wrong.
-constexpr int badUsage = 64;
 constexpr int missingData = 3;
-
-const char* const usage = "Usage: vesk [--help] [--version] [--scale N] [--fullscreen]\n";
-
-const char* const helpText =
-    "Slide the tiles so that plus balls roll into the left exit and minus balls into the right.\n"
-    "\n"
-    "Options:\n"
-    "  --help        print this help and exit\n"
-    "  --version     print the version and exit\n"
-    "  --scale N     show the game N times as large, N from 1 to 8 (also --scale=N)\n"
-    "  --fullscreen  start fullscreen, as large as the display allows\n"
-    "\n"
-    "Keys:\n"
-    "  r             move the focus: board, rack, bonus tray\n"
-    "  arrows        move the cursor; choose a tube or a bonus\n"
-    "  e + arrow     slide the cursor's tile into the hole beside it\n"
-    "  Return, e     release a tube's balls; use the chosen bonus\n"
-    "  F1 ... F6     use bonus 1 ... 6\n"
-    "  Escape        open or close the menu\n"
-    "  F11           switch between the window and fullscreen\n"
-    "  Tab           quit\n"
-    "The mouse drags tiles, holds tubes open and uses bonuses.\n";
-
-enum class Request { play, help, version, wrong };
-
-struct CommandLine {
-    Request request = Request::play;
-    platform::WindowRequest window;
-    // What was wrong, when the request is wrong.
-    std::string problem;
-};
-
-// A scale is one digit from 1 to 8: "+2", " 2" or "02" are refused like any other text.
-bool readScale(const std::string& text, int& scale) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + platform::largestWindowScale)
-        return false;
-    scale = text[0] - '0';
-    return true;
-}
-
-const std::string scaleJoined = "--scale=";
-
-bool isScaleOption(const std::string& argument) {
-    return argument == "--scale" || argument.rfind(scaleJoined, 0) == 0;
-}
-
-// The text after --scale, in the same argument (--scale=N) or in the next one; null when the
-// command line ends first.
-const char* scaleText(const std::string& argument, int argc, char** argv, int& k) {
-    if (argument != "--scale")
-        return argv[k] + scaleJoined.size();
-    return k + 1 < argc ? argv[++k] : nullptr;
-}
-
-CommandLine wrongLine(const std::string& problem) {
-    CommandLine line;
-    line.request = Request::wrong;
-    line.problem = problem;
-    return line;
-}
-
-// Every argument is checked before any is acted on, so a mistyped one never starts the game.
-CommandLine readCommandLine(int argc, char** argv) {
-    CommandLine line;
-    for (int k = 1; k < argc; ++k) {
-        const std::string argument = argv[k];
-        if (argument == "--help") {
-            line.request = Request::help;
-        } else if (argument == "--version") {
-            line.request = line.request == Request::help ? line.request : Request::version;
-        } else if (argument == "--fullscreen") {
-            line.window.fullscreen = true;
-        } else if (isScaleOption(argument)) {
-            const char* text = scaleText(argument, argc, argv, k);
-            if (text == nullptr || !readScale(text, line.window.scale))
-                return wrongLine("--scale needs a whole number from 1 to " +
-                                 std::to_string(platform::largestWindowScale) + ", not " +
-                                 (text != nullptr ? "'" + std::string(text) + "'" : "nothing"));
-        } else {
-            return wrongLine("unknown argument '" + argument + "'");
-        }
-    }
-    return line;
-}
-
-// The working directory, where a game run from its own data keeps everything.
-std::string shownFolder(const std::string& folder, const platform::FolderSearch& search) {
-    return folder.empty() ? search.tried.front() : folder;
-}
-
-void printHelp(const platform::FolderSearch& search) {
-    std::printf("%s%s\nFiles:\n", usage, helpText);
-    if (!search.failure.empty()) {
-        std::printf("  %s\n", search.failure.c_str());
-        return;
-    }
-    std::printf("  pictures and sounds:        %s\n",
-                shownFolder(search.folders.data, search).c_str());
-    std::printf("  highscore.vsk and ach.vsk:  %s\n",
-                shownFolder(search.folders.player, search).c_str());
-}
 
 // Found before SDL starts, so a game without its data never opens a window.
 int playInFoldersFound(const platform::FolderSearch& search,
@@ -288,11 +186,11 @@ int runGame(const platform::WindowRequest& window) {
 int runProgram(int argc, char** argv) {
     const CommandLine line = readCommandLine(argc, argv);
     if (line.request == Request::wrong) {
-        std::fprintf(stderr, "vesk: %s\n%s", line.problem.c_str(), usage);
+        printProblem(line);
         return badUsage;
     }
     if (line.request == Request::version) {
-        std::printf("vesk %s\n", VESK_VERSION);
+        printVersion();
         return 0;
     }
     const platform::FolderSearch search = platform::findFolders(platform::placesOfThisRun());
