@@ -13,6 +13,7 @@
 #include "game/TimedEffects.h"
 #include "gfx/Image.h"
 #include "platform/Clock.h"
+#include "platform/PictureSize.h"
 #include "random/Random.h"
 
 #include <SDL.h>
@@ -135,10 +136,10 @@ class BenchWorld {
         world_ = std::make_unique<World>();
         if (!requiredImageFailure().empty())
             throw std::runtime_error(requiredImageFailure());
-        screen = SDL_SetVideoMode(398, 558, 16, 0);
+        screen = SDL_SetVideoMode(platform::pictureWidth, platform::pictureHeight, 16, 0);
         if (screen == nullptr)
             fail("SDL_SetVideoMode");
-        screenRect = SDL_Rect{0, 0, 398, 558};
+        screenRect = SDL_Rect{0, 0, platform::pictureWidth, platform::pictureHeight};
     }
 
     // The kept picture files belong to the temporary folder, which goes with the bench world.

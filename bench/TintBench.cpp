@@ -3,6 +3,7 @@
 // against a plain blit of the canvas, which is about the least any full-canvas pass can cost.
 #include "gfx/Pixels.h"
 #include "gfx/Tints.h"
+#include "platform/PictureSize.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr int kWidth = 398;
-constexpr int kHeight = 558;
+constexpr int kWidth = platform::pictureWidth;
+constexpr int kHeight = platform::pictureHeight;
 
 // Made the way the game makes its canvas, before any video mode, so in system memory.
 SDL_Surface* makeCanvas() {

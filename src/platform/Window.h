@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PictureSize.h"
 #include "platform/Pointer.h"
 
 #include <SDL.h>
@@ -9,8 +10,6 @@
 // fullscreen on black, and the pointer is mapped back from window to picture pixels.
 namespace platform {
 
-constexpr int pictureWidth = 398;
-constexpr int pictureHeight = 558;
 // The largest enlargement a window may ask for; fullscreen takes whatever fits the display.
 constexpr int largestWindowScale = 8;
 

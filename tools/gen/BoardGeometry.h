@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Raster.h"
+#include "platform/PictureSize.h"
 
 #include <vector>
 
@@ -12,8 +13,8 @@ namespace art {
 // adds the window walls, the posts beside the board and the funnel into the two exits.
 namespace geometry {
 
-constexpr int windowWidth = 398;
-constexpr int windowHeight = 558;
+constexpr int windowWidth = platform::pictureWidth;
+constexpr int windowHeight = platform::pictureHeight;
 constexpr int tileSize = 59;
 constexpr int boardX = 20;
 constexpr int boardY = 88;
