@@ -280,8 +280,8 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
         const char* name;
         // Runs the game's own operation and says whether it ended as it should.
         bool (*useName)();
-        // What the name holds afterwards, unless a folder stood there.
-        fs::file_type left;
+        // The file the name holds afterwards unless a folder stood there; nothing when null.
+        const char* left;
     } names[] = {
         {"highscore.vsk.tmp",
          [] {
@@ -289,7 +289,7 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
              saveHighScore(58);
              return readFile("highscore.vsk") == "58";
          },
-         fs::file_type::not_found},
+         nullptr},
         {"sprites/credits.vsk.un",
          [] {
              writeGzip("sprites/credits.vsk", "picture");
@@ -299,7 +299,7 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
              deleteRelocatedCopies();
              return copied;
          },
-         fs::file_type::regular},
+         "picture"},
     };
     fs::create_directory("sprites");
     for (const auto& name : names) {
@@ -313,10 +313,14 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
             }
             EXPECT_TRUE(name.useName()) << row;
             EXPECT_EQ(readFile("victim"), "precious") << row;
-            if (kind.type == fs::file_type::directory)
+            if (kind.type == fs::file_type::directory) {
                 EXPECT_EQ(readFile(fs::path(name.name) / "kept"), "kept") << row;
-            else
-                EXPECT_EQ(typeOf(name.name), name.left) << row;
+            } else if (name.left == nullptr) {
+                EXPECT_EQ(typeOf(name.name), fs::file_type::not_found) << row;
+            } else {
+                EXPECT_EQ(typeOf(name.name), fs::file_type::regular) << row;
+                EXPECT_EQ(readFile(name.name), name.left) << row;
+            }
 
             // Creating the file where the thing stands fails, and touches neither it nor what it
             // leads to; a FIFO must not hold the game up either.
