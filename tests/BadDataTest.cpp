@@ -6,7 +6,10 @@
 #include "gfx/Pixels.h"
 #include "gfx/Tints.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -132,6 +135,32 @@ TEST_F(BadDataTest, AnOptionalPictureWithAnAbsurdHeaderIsLeftOut) {
     EXPECT_NE(game().backImage, nullptr);
     playing();
     game().composeFrame();
+}
+
+// Something that is not a file under a picture's name is reported for what it is.
+TEST_F(BadDataTest, APictureThatIsNotARegularFileIsNamedSo) {
+    const struct {
+        const char* file;
+        void (*plant)(const char* file);
+        std::string (*failure)();
+        std::string expected;
+    } cases[] = {
+        {"sprites/bonuses/4.bmp", [](const char* file) { ASSERT_EQ(mkfifo(file, 0666), 0); },
+         [] { return requiredImageFailure(); },
+         "Couldn't load sprites/bonuses/4.bmp: not a regular file"},
+        {"sprites/credits.vsk", [](const char* file) { std::filesystem::create_directory(file); },
+         [] { return overlay().creditsFailure; },
+         "Couldn't load sprites/credits.vsk: not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = std::string(c.file) + ".kept";
+        std::filesystem::rename(c.file, kept);
+        c.plant(c.file);
+        rebuildWorld();
+        EXPECT_EQ(c.failure(), c.expected);
+        std::filesystem::remove(c.file);
+        std::filesystem::rename(kept, c.file);
+    }
 }
 
 } // namespace

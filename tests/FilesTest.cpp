@@ -11,6 +11,7 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -67,21 +69,27 @@ std::string noise(std::size_t size) {
 constexpr uid_t ordinaryUser = 65534;
 
 // Runs `work` in a child process, as the ordinary user if asked (the tests then run as root),
-// and says whether it ended normally within two seconds; a child that blocks is killed.
+// and says whether it ended normally with `work` returning true. A child that blocks is killed
+// after a minute, far longer than any of them takes on a busy machine.
 template <typename Work> bool finishesInChild(Work work, bool asOrdinaryUser = false) {
     const pid_t child = fork();
     if (child == 0) {
         if (asOrdinaryUser &&
             (setgroups(0, nullptr) != 0 || setgid(ordinaryUser) != 0 || setuid(ordinaryUser) != 0))
             _exit(126);
-        work();
-        _exit(0);
+        _exit(work() ? 0 : 1);
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
-    for (int waited = 0; waited < 200; ++waited) {
-        if (waitpid(child, &status, WNOHANG) == child)
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
             return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended < 0)
+            return false;
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
@@ -92,27 +100,9 @@ fs::perms modeOf(const fs::path& path) {
     return fs::status(path).permissions();
 }
 
-// Files may grow to `bytes` and no further while it lives, as on a nearly full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
+fs::file_type typeOf(const fs::path& path) {
+    return fs::symlink_status(path).type();
+}
 
 // --- High score -----------------------------------------------------------------------------
 
@@ -151,30 +141,45 @@ TEST(HighScoreTest, ReplacesTheStoredScoreOnlyWhenBeaten) {
     }
 }
 
+// A disk that takes no more fails the save with EFBIG (here a file-size limit, with SIGXFSZ
+// ignored as the game does): the old score stays, and nothing half-written is left beside it.
 TEST(HighScoreTest, KeepsTheOldScoreWhenTheNewOneCannotBeWritten) {
-    writeFile("highscore.vsk", "120");
-    {
-        FileSizeLimit full(0); // the pending file opens but cannot take the number
-        saveHighScore(500);
+    const struct {
+        const char* what;
+        bool pendingBlocked;
+        rlim_t limit;
+    } cases[] = {
+        {"through the pending file, which opens but takes nothing", false, 0},
+        // A folder under the pending name leaves only the score file itself, which runs out of
+        // room half-way through the number: the old text comes back.
+        {"in place", true, 3},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("highscore.vsk.tmp");
+        if (c.pendingBlocked)
+            fs::create_directory("highscore.vsk.tmp");
+        writeFile("highscore.vsk", "120");
+        EXPECT_TRUE(finishesInChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.limit, c.limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return false;
+            saveHighScore(1000);
+            return true;
+        })) << c.what;
+        EXPECT_EQ(readFile("highscore.vsk"), "120") << c.what;
+        EXPECT_EQ(typeOf("highscore.vsk.tmp"),
+                  c.pendingBlocked ? fs::file_type::directory : fs::file_type::not_found)
+            << c.what;
     }
-    EXPECT_EQ(readFile("highscore.vsk"), "120");
-    EXPECT_FALSE(fs::exists(fs::symlink_status("highscore.vsk.tmp")));
-
-    // No pending file can be made beside it, and the score written in place runs out of room
-    // half-way: the old text comes back.
-    fs::create_directory("highscore.vsk.tmp");
-    {
-        FileSizeLimit full(3);
-        saveHighScore(1000);
-    }
-    EXPECT_EQ(readFile("highscore.vsk"), "120");
 }
 
-// Permission bits do not stop root, so these run as an ordinary user ("nobody") in a child
-// process, with the score file owned by root.
+// Permission bits do not stop root, so most of these run as an ordinary user ("nobody") in a
+// child process, with the score file owned by root; the others run as the tester itself.
 TEST(HighScoreTest, LeavesAScoreFileItMayNotReadOrWriteAlone) {
     const struct {
         const char* what;
+        bool asOrdinaryUser;
         fs::perms folder;
         fs::perms file;
         gid_t group;
@@ -182,23 +187,34 @@ TEST(HighScoreTest, LeavesAScoreFileItMayNotReadOrWriteAlone) {
         int score;
         std::string expected;
     } cases[] = {
-        {"unreadable", fs::perms(0777), fs::perms::none, 0, "5000", 50, "5000"},
-        {"read-only", fs::perms(0777), fs::perms(0444), 0, "5000", 6000, "5000"},
-        {"another player's", fs::perms(0777), fs::perms(0644), 0, "120", 500, "120"},
+        {"unreadable", true, fs::perms(0777), fs::perms::none, 0, "5000", 50, "5000"},
+        {"read-only", true, fs::perms(0777), fs::perms(0444), 0, "5000", 6000, "5000"},
+        // Made read-only on purpose: even root leaves it be.
+        {"read-only, its own", false, fs::perms(0777), fs::perms(0444), 0, "5000", 6000, "5000"},
+        {"another player's", true, fs::perms(0777), fs::perms(0644), 0, "120", 500, "120"},
         // Writable through its group: the new score goes in, the owner stays.
-        {"another player's, shared", fs::perms(0777), fs::perms(0664), ordinaryUser, "120", 500,
+        {"another player's, shared", true, fs::perms(0777), fs::perms(0664), ordinaryUser, "120",
+         500, "500"},
+        // Nothing can be made beside it, but the file itself takes the new score: the whole text
+        // is the number, however long the old one was.
+        {"in a folder it may not write to", true, fs::perms(0755), fs::perms(0666), 0, "120", 500,
          "500"},
-        // Nothing can be made beside it, but the file itself takes the new score.
-        {"in a folder it may not write to", fs::perms(0755), fs::perms(0666), 0, "120", 500, "500"},
+        {"in a folder it may not write to, over a longer text", true, fs::perms(0755),
+         fs::perms(0666), 0, "  57abc", 58, "58"},
     };
-    if (getuid() != 0)
-        GTEST_SKIP() << "needs root to play another user";
+    const bool root = getuid() == 0;
+    if (!root)
+        std::cout << "Rows played by another user need root; only the others run.\n";
     for (const auto& c : cases) {
+        if (c.asOrdinaryUser && !root)
+            continue;
         fs::permissions(".", fs::perms(0777));
         fs::remove("highscore.vsk");
         writeFile("highscore.vsk", c.stored);
         fs::permissions("highscore.vsk", c.file);
-        ASSERT_EQ(chown("highscore.vsk", 0, c.group), 0);
+        if (c.asOrdinaryUser) {
+            ASSERT_EQ(chown("highscore.vsk", 0, c.group), 0);
+        }
         fs::permissions(".", c.folder);
         const struct stat before = [] {
             struct stat st {};
@@ -206,69 +222,168 @@ TEST(HighScoreTest, LeavesAScoreFileItMayNotReadOrWriteAlone) {
             return st;
         }();
 
-        EXPECT_TRUE(finishesInChild([&] { saveHighScore(c.score); }, true)) << c.what;
+        EXPECT_TRUE(finishesInChild(
+            [&] {
+                saveHighScore(c.score);
+                return true;
+            },
+            c.asOrdinaryUser))
+            << c.what;
         fs::permissions(".", fs::perms(0700));
         EXPECT_EQ(readFile("highscore.vsk"), c.expected) << c.what;
         struct stat after {};
         stat("highscore.vsk", &after);
         EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
         EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
-        EXPECT_FALSE(fs::exists(fs::symlink_status("highscore.vsk.tmp"))) << c.what;
+        EXPECT_EQ(typeOf("highscore.vsk.tmp"), fs::file_type::not_found) << c.what;
     }
 }
 
-TEST(HighScoreTest, AReadOnlyScoreIsLeftAloneEvenForRoot) {
-    writeFile("highscore.vsk", "5000");
-    fs::permissions("highscore.vsk", fs::perms(0444));
-    saveHighScore(6000);
-    EXPECT_EQ(readFile("highscore.vsk"), "5000");
-    EXPECT_EQ(modeOf("highscore.vsk"), fs::perms(0444));
-}
-
-TEST(HighScoreTest, APlantedLinkAtThePendingNameIsNeverFollowed) {
-    writeFile("victim", "precious");
-    writeFile("highscore.vsk", "120");
-    fs::create_symlink("victim", "highscore.vsk.tmp");
-    saveHighScore(500);
-    EXPECT_EQ(readFile("victim"), "precious");
-    EXPECT_EQ(readFile("highscore.vsk"), "500");
-
-    fs::remove("highscore.vsk");
-    saveHighScore(700); // no score file yet: it is made without following anything either
-    EXPECT_EQ(readFile("victim"), "precious");
-    EXPECT_EQ(readFile("highscore.vsk"), "700");
-}
-
-// A FIFO where a file of the game should be must not hang the game, and is not a file it may
-// read or replace.
-TEST(SpecialFilesTest, AFifoInPlaceOfAFileNeverBlocksTheGame) {
+// Whatever stands under a name the game is about to create (a file left by a crash or an
+// earlier run, or something planted there) is never written through or reused, and the save or
+// the unpacking still ends well: a folder that cannot be taken away sends the score in place
+// and the copy to a private folder.
+TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
+    const struct {
+        const char* what;
+        fs::file_type type;
+        bool (*plant)(const fs::path& name);
+    } kinds[] = {
+        {"a file left behind", fs::file_type::regular,
+         [](const fs::path& name) {
+             writeFile(name, "stale");
+             return true;
+         }},
+        {"a symbolic link", fs::file_type::symlink,
+         [](const fs::path& name) {
+             fs::create_symlink(fs::absolute("victim"), name);
+             return true;
+         }},
+        {"a hard link", fs::file_type::regular,
+         [](const fs::path& name) {
+             fs::create_hard_link("victim", name);
+             return true;
+         }},
+        {"a folder", fs::file_type::directory,
+         [](const fs::path& name) {
+             writeFile(name / "kept", "kept");
+             return true;
+         }},
+        {"a FIFO", fs::file_type::fifo,
+         [](const fs::path& name) { return mkfifo(name.c_str(), 0666) == 0; }},
+        {"a device", fs::file_type::character,
+         [](const fs::path& name) {
+             return mknod(name.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; // the null device
+         }},
+    };
     const struct {
         const char* name;
-        void (*touch)();
-    } cases[] = {
-        {"highscore.vsk", [] { saveHighScore(50); }},
-        {"ach.vsk", [] { appendAchievement(1); }},
+        // Runs the game's own operation and says whether it ended as it should.
+        bool (*useName)();
+        // The file the name holds afterwards unless a folder stood there; nothing when null.
+        const char* left;
+    } names[] = {
+        {"highscore.vsk.tmp",
+         [] {
+             writeFile("highscore.vsk", "  57abc");
+             saveHighScore(58);
+             return readFile("highscore.vsk") == "58";
+         },
+         nullptr},
+        {"sprites/credits.vsk.un",
+         [] {
+             writeGzip("sprites/credits.vsk", "picture");
+             const UnpackedSprite unpacked = unpackSprite("sprites\\credits.vsk");
+             const bool copied = unpacked.failure.empty() &&
+                                 readFile(platform::mapPath(unpacked.copyPath)) == "picture";
+             deleteRelocatedCopies();
+             return copied;
+         },
+         "picture"},
+    };
+    fs::create_directory("sprites");
+    for (const auto& name : names) {
+        for (const auto& kind : kinds) {
+            const std::string row = std::string(kind.what) + " at " + name.name;
+            fs::remove_all(name.name);
+            writeFile("victim", "precious");
+            if (!kind.plant(name.name)) {
+                std::cout << "Skipped " << row << ": it cannot be made here.\n";
+                continue;
+            }
+            EXPECT_TRUE(name.useName()) << row;
+            EXPECT_EQ(readFile("victim"), "precious") << row;
+            if (kind.type == fs::file_type::directory) {
+                EXPECT_EQ(readFile(fs::path(name.name) / "kept"), "kept") << row;
+            } else if (name.left == nullptr) {
+                EXPECT_EQ(typeOf(name.name), fs::file_type::not_found) << row;
+            } else {
+                EXPECT_EQ(typeOf(name.name), fs::file_type::regular) << row;
+                EXPECT_EQ(readFile(name.name), name.left) << row;
+            }
+
+            // Creating the file where the thing stands fails, and touches neither it nor what it
+            // leads to; a FIFO must not hold the game up either.
+            fs::remove_all(name.name);
+            ASSERT_TRUE(kind.plant(name.name)) << row;
+            const std::optional<std::string> planted = readFile(name.name);
+            EXPECT_TRUE(finishesInChild([&] { return platform::createFile(name.name) == nullptr; }))
+                << row;
+            EXPECT_EQ(typeOf(name.name), kind.type) << row;
+            EXPECT_EQ(readFile(name.name), planted) << row;
+            EXPECT_EQ(readFile("victim"), "precious") << row;
+        }
+    }
+}
+
+// What is not a regular file under one of the game's names is neither read nor replaced, never
+// holds the game up, and is named for what it is.
+TEST(SpecialFilesTest, OnlyRegularFilesAreOpened) {
+    const struct {
+        const char* what;
+        fs::file_type type;
+        void (*plant)(const char* name);
+    } kinds[] = {
+        {"a FIFO", fs::file_type::fifo, [](const char* name) { ASSERT_EQ(mkfifo(name, 0666), 0); }},
+        {"a link to a device", fs::file_type::symlink,
+         [](const char* name) { fs::create_symlink("/dev/zero", name); }},
+        {"a folder", fs::file_type::directory,
+         [](const char* name) { fs::create_directory(name); }},
+    };
+    const struct {
+        const char* name;
+        bool (*touch)();
+    } names[] = {
+        {"highscore.vsk",
+         [] {
+             saveHighScore(50);
+             return true;
+         }},
+        {"ach.vsk",
+         [] {
+             appendAchievement(1);
+             return true;
+         }},
         {"picture.bmp",
          [] {
-             if (platform::openStream("picture.bmp", "rb") != nullptr)
-                 _exit(1);
+             return platform::openStream("picture.bmp", "rb") == nullptr &&
+                    std::string(SDL_GetError()) == "not a regular file";
          }},
         {"credits.vsk",
          [] {
-             if (!unpackSprite("credits.vsk").failure.empty())
-                 return;
-             _exit(1);
+             return unpackSprite("credits.vsk").failure == "not a regular file" &&
+                    !fs::exists("credits.vsk.un");
          }},
-        {"log.txt",
-         [] {
-             if (platform::openFile("log.txt", "w") != nullptr)
-                 _exit(1);
-         }},
+        {"log.txt", [] { return platform::openFile("log.txt", "w") == nullptr; }},
     };
-    for (const auto& c : cases) {
-        ASSERT_EQ(mkfifo(c.name, 0666), 0);
-        EXPECT_TRUE(finishesInChild(c.touch)) << c.name;
-        EXPECT_EQ(fs::status(c.name).type(), fs::file_type::fifo) << c.name;
+    for (const auto& kind : kinds) {
+        for (const auto& name : names) {
+            const std::string row = std::string(kind.what) + " at " + name.name;
+            kind.plant(name.name);
+            EXPECT_TRUE(finishesInChild(name.touch)) << row;
+            EXPECT_EQ(typeOf(name.name), kind.type) << row;
+            fs::remove(name.name);
+        }
     }
 }
 
@@ -404,16 +519,6 @@ TEST(PackedSpriteTest, CopyGoesToAPrivateTemporaryFolderWhenItCannotGoBeside) {
     deleteRelocatedCopies();
     EXPECT_TRUE(fs::is_empty("temporary"));
     EXPECT_TRUE(fs::is_directory("sprites/credits.vsk.un")); // not the game's to remove
-}
-
-TEST(PackedSpriteTest, APlantedLinkAtTheCopysNameIsNeverFollowed) {
-    writeFile("victim", "precious");
-    writeGzip("sprites/credits.vsk", "picture");
-    fs::create_symlink("../victim", "sprites/credits.vsk.un");
-    EXPECT_EQ(unpackSprite("sprites\\credits.vsk").failure, "");
-    EXPECT_EQ(readFile("victim"), "precious");
-    EXPECT_FALSE(fs::is_symlink("sprites/credits.vsk.un"));
-    EXPECT_EQ(readFile("sprites/credits.vsk.un"), "picture");
 }
 
 TEST(PackedSpriteTest, WorksForAPathOfAnyLength) {

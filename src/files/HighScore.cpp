@@ -85,6 +85,9 @@ bool movePendingOverScore() {
 enum class Pending { replaced, failed, unusable };
 
 Pending replaceThroughPendingFile(const std::string& text) {
+    // Left by a crash, or planted, whatever has the name would keep every later save on the
+    // in-place path. unlink takes away a link, never what it points to, and leaves a folder be.
+    platform::deleteFile(pendingFile);
     std::FILE* pending = platform::createFile(pendingFile);
     if (pending == nullptr)
         return Pending::unusable;
@@ -107,9 +110,22 @@ bool cutTo(int fd, std::size_t length) {
     return ftruncate(fd, static_cast<off_t>(length)) == 0;
 }
 
-// Overwrites the score without a pending file, in steps that each leave a readable score
-// behind: the new number right-aligned over the whole old text, then at the start with the rest
-// cut off. When the disk refuses the first step, the old text is put back.
+// Puts `text` over `old` in steps that each leave a readable score behind: first the new number
+// right-aligned over the whole old text (white space before a number reads as that number), then
+// the number alone at the start, the rest cut off. When the disk refuses the first step, the old
+// text is put back. True when the file holds one whole text, new or old.
+bool replaceText(int fd, const std::string& old, const std::string& text) {
+    const std::size_t padding = old.size() > text.size() ? old.size() - text.size() : 0;
+    if (!writeAt(fd, std::string(padding, ' ') + text))
+        return writeAt(fd, old) && cutTo(fd, old.size());
+    if (padding == 0)
+        return true;
+    if (!writeAt(fd, text))
+        return false;
+    return cutTo(fd, text.size());
+}
+
+// Overwrites the score without a pending file.
 void overwriteScore(int fd, const std::string& text) {
     struct stat score {};
     if (fstat(fd, &score) != 0)
@@ -117,11 +133,7 @@ void overwriteScore(int fd, const std::string& text) {
     std::string old(static_cast<std::size_t>(score.st_size), '\0');
     if (pread(fd, old.data(), old.size(), 0) != static_cast<ssize_t>(old.size()))
         return;
-    const std::size_t padding = old.size() > text.size() ? old.size() - text.size() : 0;
-    const bool settled = writeAt(fd, std::string(padding, ' ') + text)
-                             ? padding == 0 || (writeAt(fd, text) && cutTo(fd, text.size()))
-                             : writeAt(fd, old) && cutTo(fd, old.size());
-    if (settled)
+    if (replaceText(fd, old, text))
         fsync(fd);
 }
 

@@ -88,7 +88,7 @@ gzFile openPacked(const std::string& packedPath) {
 Outcome unpackInto(const std::string& packedPath, const std::string& copyPath) {
     gzFile packed = openPacked(packedPath);
     if (packed == nullptr)
-        return {Fault::packed, std::strerror(errno)};
+        return {Fault::packed, platform::openFailure()};
     // A copy left by an earlier run, or anything planted under its name, is not written through.
     platform::deleteFile(copyPath);
     std::FILE* copy = platform::createFile(copyPath);

@@ -27,16 +27,49 @@ int openFlags(const char* mode) {
     }
 }
 
+// errno alone cannot say "not a regular file": the nearest it has, EINVAL, reads "Invalid
+// argument" in a message, so the reason is kept beside it.
+std::string& lastFailure() {
+    static std::string reason;
+    return reason;
+}
+
+// Records why an open failed and returns its failure value, with errno set to `error`.
+int failWith(int error, const char* reason) {
+    lastFailure() = reason;
+    errno = error;
+    return -1;
+}
+
+int failWith(int error) {
+    return failWith(error, std::strerror(error));
+}
+
 // Keeps `fd` only when it is a regular file; reading or writing then blocks as usual.
 int keepRegular(int fd) {
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(fd, &status) != 0) {
+        const int error = errno;
         close(fd);
-        errno = EINVAL;
-        return -1;
+        return failWith(error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        return failWith(EINVAL, "not a regular file");
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// A stream that owns `fd`, or nullptr with `fd` closed.
+std::FILE* streamOver(int fd, const char* mode) {
+    std::FILE* file = fdopen(fd, mode);
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        failWith(error);
+    }
+    return file;
 }
 
 } // namespace
@@ -51,13 +84,14 @@ std::string mapPath(const std::string& path) {
 // before the check below could turn it away.
 int openDescriptor(const std::string& path, const char* mode) {
     const int fd = open(mapPath(path).c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
-    return fd < 0 ? -1 : keepRegular(fd);
+    return fd < 0 ? failWith(errno) : keepRegular(fd);
 }
 
+// The reason alone: whoever reports the failure names the file the player knows.
 SDL_RWops* openStream(const std::string& path, const char* mode) {
     std::FILE* file = openFile(path, mode);
     if (file == nullptr) {
-        SDL_SetError("Couldn't open %s: %s", mapPath(path).c_str(), std::strerror(errno));
+        SDL_SetError("%s", openFailure().c_str());
         return nullptr;
     }
     return SDL_RWFromFP(file, 1);
@@ -65,23 +99,21 @@ SDL_RWops* openStream(const std::string& path, const char* mode) {
 
 std::FILE* openFile(const std::string& path, const char* mode) {
     const int fd = openDescriptor(path, mode);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, mode);
-    if (file == nullptr)
-        close(fd);
-    return file;
+    return fd < 0 ? nullptr : streamOver(fd, mode);
 }
 
 std::FILE* createFile(const std::string& path) {
     const int fd =
         open(mapPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        failWith(errno);
         return nullptr;
-    std::FILE* file = fdopen(fd, "w");
-    if (file == nullptr)
-        close(fd);
-    return file;
+    }
+    return streamOver(fd, "w");
+}
+
+std::string openFailure() {
+    return lastFailure();
 }
 
 bool isWritable(const std::string& path) {

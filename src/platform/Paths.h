@@ -11,7 +11,7 @@
 //
 // The game only ever wants regular files. Whatever else stands under one of its names (a FIFO, a
 // device, a folder) fails to open at once, with errno EINVAL, instead of blocking the game or
-// being read as a picture or a score.
+// being read as a picture or a score; openFailure then says "not a regular file".
 namespace platform {
 
 // The name with every backslash turned into the system's folder separator, in the folder where
@@ -22,7 +22,7 @@ std::string mapPath(const std::string& path);
 // or -1 with errno set.
 int openDescriptor(const std::string& path, const char* mode);
 
-// SDL_RWFromFile on the mapped name, for regular files only; on failure SDL's error says why.
+// An SDL stream over openFile, for regular files only; on failure SDL's error is openFailure.
 SDL_RWops* openStream(const std::string& path, const char* mode);
 
 // std::fopen on the mapped name, for regular files only.
@@ -31,6 +31,10 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // A new, empty regular file open for writing. Fails when anything at all already has the name,
 // a link included, so nothing planted there is ever followed or reused.
 std::FILE* createFile(const std::string& path);
+
+// Why the last of the opens above that failed did so, in words for a message: the system's own
+// ("No such file or directory"), or "not a regular file" for whatever else stood there.
+std::string openFailure();
 
 // True when the file has a write bit and this user may write to it: a file made read-only on
 // purpose counts as read-only even for root.
