@@ -46,7 +46,8 @@ struct FolderSearch {
 // all the game needs; without its "sound" folder it plays silent.
 FolderSearch findFolders(const Places& places);
 
-// The places of this run: the program's own file, this build's folders, the environment.
+// The places of this run: the program's own file, this build's folders, the environment and
+// the user's account.
 Places placesOfThisRun();
 
 // "$XDG_DATA_HOME/vesk" or else ".local/share/vesk" in the home folder, from $HOME or else from
