@@ -203,11 +203,10 @@ TEST(CommandLine, NoDataAnywhereEndsWithOneLineAndCodeThree) {
     const Answer answer = ask("");
     EXPECT_EQ(answer.code, 3);
     EXPECT_EQ(answer.out, "");
-    EXPECT_EQ(
-        answer.errors.rfind("Couldn't find the game's data (the folders sprites and sound) in " +
-                                fs::current_path().string() + ", ",
-                            0),
-        0u)
+    EXPECT_EQ(answer.errors.rfind("Couldn't find the game's data (the folder sprites) in " +
+                                      fs::current_path().string() + ", ",
+                                  0),
+              0u)
         << answer.errors;
     const fs::path besideProgram = fs::path(VESK_RUN_DIR).parent_path() / "share/vesk";
     EXPECT_TRUE(contains(answer.errors, besideProgram.string())) << answer.errors;

@@ -3,18 +3,30 @@
 
 #include "platform/Folders.h"
 #include "app/Shell.h"
+#include "app/World.h"
+#include "audio/SoundBank.h"
 #include "files/AchievementLog.h"
 #include "files/HighScore.h"
 #include "files/PackedSprite.h"
+#include "gfx/Image.h"
+#include "menu/MenuOverlay.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <SDL_mixer.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,37 +53,69 @@ std::vector<std::string> everythingUnder(const fs::path& folder) {
     return found;
 }
 
+// Sets an environment variable for one scope, so that the tests after it see the old value.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr)
+            old_ = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
+    enum Holds { nothing, spritesOnly, soundOnly, both };
     enum Where { working, besideProgram, installed, nowhere };
     const struct {
         const char* what;
-        bool workingSprites, workingSound, beside, install, programKnown;
+        Holds work, beside, install;
+        bool programKnown;
         Where expected;
     } cases[] = {
-        {"the working directory comes first", true, true, true, true, true, working},
-        {"a working directory with sprites only", true, false, true, true, true, besideProgram},
-        {"a working directory with sound only", false, true, true, true, true, besideProgram},
-        {"beside the program before the install folder", false, false, true, true, true,
-         besideProgram},
-        {"the install folder last", false, false, false, true, true, installed},
-        {"the program's file unknown", false, false, true, true, false, installed},
-        {"no data anywhere", false, false, false, false, true, nowhere},
+        {"the working directory comes first", both, both, both, true, working},
+        {"a working directory with pictures and no sounds", spritesOnly, both, both, true, working},
+        {"a working directory with sounds only", soundOnly, both, both, true, besideProgram},
+        {"beside the program before the install folder", nothing, both, both, true, besideProgram},
+        {"installed pictures without sounds", nothing, spritesOnly, both, true, besideProgram},
+        {"the install folder last", nothing, soundOnly, both, true, installed},
+        {"the program's file unknown", nothing, both, both, false, installed},
+        {"no pictures anywhere", soundOnly, soundOnly, soundOnly, true, nowhere},
+    };
+    const auto lay = [](const fs::path& folder, Holds holds) {
+        fs::create_directories(folder);
+        if (holds == spritesOnly || holds == both)
+            fs::create_directory(folder / "sprites");
+        if (holds == soundOnly || holds == both)
+            fs::create_directory(folder / "sound");
     };
     const fs::path top = fs::current_path();
     for (const auto& c : cases) {
         const fs::path root = top / c.what;
-        fs::create_directories(root / "work");
-        if (c.workingSprites)
-            fs::create_directories(root / "work/sprites");
-        if (c.workingSound)
-            fs::create_directories(root / "work/sound");
-        if (c.beside)
-            makeData(root / "prefix/share/vesk");
-        if (c.install)
-            makeData(root / "installed");
+        lay(root / "work", c.work);
+        lay(root / "prefix/share/vesk", c.beside);
+        lay(root / "installed", c.install);
         const platform::Places places = {c.programKnown ? (root / "prefix/bin/vesk").string() : "",
-                                         "../share/vesk", (root / "installed").string(),
-                                         (root / "data home").string(), "/home/player"};
+                                         "../share/vesk",
+                                         (root / "installed").string(),
+                                         (root / "data home").string(),
+                                         "/home/player",
+                                         "/home/account"};
         fs::current_path(root / "work");
         const platform::FolderSearch search = platform::findFolders(places);
         fs::current_path(top);
@@ -84,8 +128,7 @@ TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
         EXPECT_EQ(search.folders.player, expected[c.expected].player) << c.what;
         EXPECT_EQ(search.failure.empty(), c.expected != nowhere) << c.what;
         if (c.expected == nowhere) {
-            EXPECT_EQ(search.failure, "Couldn't find the game's data (the folders sprites and "
-                                      "sound) in " +
+            EXPECT_EQ(search.failure, "Couldn't find the game's data (the folder sprites) in " +
                                           (root / "work").string() + ", " + beside + " or " +
                                           install)
                 << c.what;
@@ -93,22 +136,38 @@ TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
     }
 }
 
-TEST(FolderSearch, ThePlayersFolderFollowsXdgDataHomeOnlyWhenItIsAbsolute) {
+TEST(FolderSearch, ThePlayersFolderIsTheFirstAbsoluteOfXdgDataHomeHomeAndTheAccountsHome) {
     const struct {
         const char* dataHome;
         const char* home;
+        const char* accountHome;
         const char* expected;
     } cases[] = {
-        {"/srv/data", "/home/player", "/srv/data/vesk"},
-        {"", "/home/player", "/home/player/.local/share/vesk"},
-        {"data", "/home/player", "/home/player/.local/share/vesk"},
-        {"./data", "", ""},
-        {"", "", ""},
-        {"", "player", ""},
+        {"/srv/data", "/home/player", "/home/account", "/srv/data/vesk"},
+        {"", "/home/player", "/home/account", "/home/player/.local/share/vesk"},
+        {"data", "/home/player", "/home/account", "/home/player/.local/share/vesk"},
+        {"", "", "/home/account", "/home/account/.local/share/vesk"},
+        {"", "player", "/home/account", "/home/account/.local/share/vesk"},
+        {"./data", "player", "", ""},
+        {"", "", "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::playerFolderFor(c.dataHome, c.home), c.expected)
-            << "XDG_DATA_HOME=" << c.dataHome << " HOME=" << c.home;
+        EXPECT_EQ(platform::playerFolderFor({"", "", "", c.dataHome, c.home, c.accountHome}),
+                  c.expected)
+            << "XDG_DATA_HOME=" << c.dataHome << " HOME=" << c.home
+            << " account's home=" << c.accountHome;
+}
+
+// A script that sets HOME to a relative path still gets the player's files kept in the player's
+// home, as the account names it.
+TEST(FolderSearch, ARelativeHomeFallsBackToTheAccountsHome) {
+    const passwd* user = getpwuid(getuid());
+    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/')
+        GTEST_SKIP() << "this user's account names no home folder";
+    const ScopedVariable dataHome("XDG_DATA_HOME", nullptr);
+    const ScopedVariable home("HOME", "relative/home");
+    EXPECT_EQ(platform::playerFolderFor(platform::placesOfThisRun()),
+              (fs::path(user->pw_dir) / ".local/share/vesk").string());
 }
 
 // Installed data is no use when the player's files have nowhere to go: the game would
@@ -116,7 +175,7 @@ TEST(FolderSearch, ThePlayersFolderFollowsXdgDataHomeOnlyWhenItIsAbsolute) {
 TEST(FolderSearch, InstalledDataWithoutAHomeIsAFailure) {
     makeData("installed");
     const platform::FolderSearch search = platform::findFolders(
-        {"", "../share/vesk", (fs::current_path() / "installed").string(), "relative", ""});
+        {"", "../share/vesk", (fs::current_path() / "installed").string(), "relative", "", ""});
     EXPECT_EQ(search.failure.rfind("Couldn't find a folder for the player's files", 0), 0u)
         << search.failure;
 }
@@ -125,20 +184,81 @@ TEST(FolderSearch, InstalledDataWithoutAHomeIsAFailure) {
 // the folder is looked at, and named, once.
 TEST(FolderSearch, AFolderIsTriedOnlyOnce) {
     const std::string installed = (fs::current_path() / "share/vesk").string();
-    const platform::FolderSearch search = platform::findFolders(
-        {(fs::current_path() / "bin/vesk").string(), "../share/vesk", installed, "", "/home/p"});
+    const platform::FolderSearch search =
+        platform::findFolders({(fs::current_path() / "bin/vesk").string(), "../share/vesk",
+                               installed, "", "/home/p", ""});
     EXPECT_EQ(search.tried, (std::vector<std::string>{fs::current_path().string(), installed}));
 }
 
-TEST(PrivateFolders, MissingParentsAreMadeForThisUserOnly) {
+// Every sound is optional: a run folder without them starts, silent, instead of giving way to
+// an installed copy that would take the player's files elsewhere.
+TEST(FolderSearch, ARunFolderWithoutSoundsStartsSilent) {
+    fs::copy(fs::path(VESK_RUN_DIR) / "sprites", "sprites", fs::copy_options::recursive);
+    makeData("installed");
+    const platform::FolderSearch search = platform::findFolders(
+        {"", "../share/vesk", (fs::current_path() / "installed").string(), "", "/home/p", ""});
+    EXPECT_EQ(search.failure, "");
+    EXPECT_EQ(search.folders.data, "");
+    EXPECT_EQ(search.folders.player, "");
+
+    platform::useFolders(search.folders);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0) << SDL_GetError();
+    auto world = std::make_unique<World>();
+    EXPECT_EQ(requiredImageFailure(), "");
+    EXPECT_EQ(overlay().creditsFailure, "");
+    for (const Mix_Chunk* effect : sound().effects)
+        EXPECT_EQ(effect, nullptr);
+    world.reset();
+    deleteUnpackedFiles();
+    SDL_Quit();
+}
+
+TEST(PlayerFolder, MissingParentsAreMadeForThisUserOnly) {
     fs::create_directory("kept");
     fs::permissions("kept", fs::perms(0755));
     const fs::path player = fs::current_path() / "kept/share/vesk";
-    platform::makePrivateFolders(player.string());
-    platform::makePrivateFolders(player.string()); // already there: nothing changes
+    platform::createPlayerFolder(player.string());
+    platform::createPlayerFolder(player.string()); // already there: nothing changes
     EXPECT_EQ(fs::status("kept").permissions(), fs::perms(0755));
     EXPECT_EQ(fs::status("kept/share").permissions(), fs::perms(0700));
     EXPECT_EQ(fs::status(player).permissions(), fs::perms(0700));
+}
+
+TEST(PlaceName, DataIsReadFromTheDataFolderAndEverythingWrittenGoesToThePlayersFolder) {
+    const struct {
+        const char* what;
+        GameFolders folders;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"a picture, installed",
+         {"/usr/share/vesk", "/home/p/vesk"},
+         "sprites/squares/1.bmp",
+         "/usr/share/vesk/sprites/squares/1.bmp"},
+        {"a sound, installed",
+         {"/usr/share/vesk", "/home/p/vesk"},
+         "sound/bang.wav",
+         "/usr/share/vesk/sound/bang.wav"},
+        {"the high score, installed",
+         {"/usr/share/vesk", "/home/p/vesk"},
+         "highscore.vsk",
+         "/home/p/vesk/highscore.vsk"},
+        {"a copy, installed",
+         {"/usr/share/vesk", "/home/p/vesk"},
+         "sprites/ach/1.vsk.un",
+         "/home/p/vesk/sprites-ach-1.vsk.un"},
+        {"a copy in a temporary folder, installed",
+         {"/usr/share/vesk", "/home/p/vesk"},
+         "/tmp/vesk-a1B2c3/credits.vsk.un",
+         "/tmp/vesk-a1B2c3/credits.vsk.un"},
+        {"a sound, run from the data", {"", ""}, "sound/bang.wav", "sound/bang.wav"},
+        {"a copy, run from the data", {"", ""}, "sprites/ach/1.vsk.un", "sprites/ach/1.vsk.un"},
+    };
+    for (const auto& c : cases) {
+        platform::useFolders(c.folders);
+        EXPECT_EQ(platform::placeName(c.name), c.expected) << c.what;
+    }
+    platform::useFolders({});
 }
 
 // The game's own operations, with the data in one folder and the player's files in another.
@@ -175,6 +295,24 @@ TEST_F(InstalledFolders, DataIsOnlyReadAndEverythingWrittenGoesToThePlayersFolde
         everythingUnder("."),
         (std::vector<std::string>{"data", "data/sound", "data/sprites", "data/sprites/credits.vsk",
                                   "player", "player/ach.vsk", "player/highscore.vsk"}));
+}
+
+// When the player's folder cannot take the copy (here a folder stands in its way), it goes to a
+// private temporary folder under its own absolute name, and is loaded and removed from there.
+TEST_F(InstalledFolders, ACopyThatCannotGoToThePlayersFolderGoesToATemporaryFolder) {
+    fs::create_directory(player / "sprites-credits.vsk.un");
+    fs::create_directory("temporary");
+    const ScopedVariable temporary("TMPDIR", (fs::current_path() / "temporary").c_str());
+
+    const UnpackedSprite credits = unpackSprite("sprites\\credits.vsk");
+    EXPECT_EQ(credits.failure, "");
+    EXPECT_EQ(fs::path(credits.copyPath).parent_path().parent_path(),
+              fs::current_path() / "temporary");
+    EXPECT_EQ(fileText(credits.copyPath).substr(0, 2), "BM");
+    EXPECT_EQ(everythingUnder(player), std::vector<std::string>{"sprites-credits.vsk.un"});
+
+    deleteUnpackedFiles();
+    EXPECT_TRUE(fs::is_empty("temporary"));
 }
 
 } // namespace

@@ -140,7 +140,7 @@ int playInFoldersFound(const platform::FolderSearch& search,
         return missingData;
     }
     if (!search.folders.player.empty())
-        platform::makePrivateFolders(search.folders.player);
+        platform::createPlayerFolder(search.folders.player);
     platform::useFolders(search.folders);
     return runGame(window);
 }

@@ -114,20 +114,16 @@ UnpackedSprite result(const Outcome& outcome, const std::string& copyPath) {
 
 } // namespace
 
-std::string unpackedName(const std::string& packedPath) {
-    return packedPath + ".un";
-}
-
 UnpackedSprite unpackSprite(const std::string& packedPath) {
-    const std::string beside = unpackedName(packedPath);
-    const Outcome outcome = unpackInto(packedPath, beside);
+    const std::string usual = unpackedName(packedPath);
+    const Outcome outcome = unpackInto(packedPath, usual);
     if (outcome.fault != Fault::copy)
-        return result(outcome, beside);
+        return result(outcome, usual);
     const std::string folder = platform::makePrivateFolder();
     if (folder.empty())
-        return result(outcome, beside);
+        return result(outcome, usual);
     const std::string elsewhere =
-        folder + "/" + std::filesystem::path(platform::mapPath(beside)).filename().string();
+        folder + "/" + std::filesystem::path(platform::mapPath(usual)).filename().string();
     relocatedCopies().push_back({elsewhere, folder});
     return result(unpackInto(packedPath, elsewhere), elsewhere);
 }

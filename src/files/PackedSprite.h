@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/Folders.h"
+
 #include <string>
 
 // A packed picture is a gzip stream of a BMP ("sprites\credits.vsk"); a plain BMP under the
-// packed name works as well. Unpacking writes the plain picture for the BMP loader beside the
-// packed file, under the same name with ".un" appended, or, when that folder cannot take it
-// (read-only, full), into a private temporary folder.
-std::string unpackedName(const std::string& packedPath);
+// packed name works as well. Unpacking writes the plain picture for the BMP loader to its copy,
+// named and placed by the platform's folders: beside the packed file when the game runs from its
+// data folder, in the player's folder when it runs installed. When that place cannot take the
+// copy (read-only, full), it goes into a private temporary folder instead.
+using platform::unpackedName;
 
 // Where a packed picture was unpacked to, or why that failed.
 struct UnpackedSprite {
@@ -19,6 +22,6 @@ struct UnpackedSprite {
 
 UnpackedSprite unpackSprite(const std::string& packedPath);
 
-// Removes the copies that went to a temporary folder, and their folders. The copies beside the
-// packed files are the shell's to delete.
+// Removes the copies that went to a temporary folder, and their folders. The copies in their
+// usual place are the shell's to delete.
 void deleteRelocatedCopies();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -20,8 +21,7 @@ GameFolders& activeFolders() {
 
 bool holdsData(const fs::path& folder) {
     std::error_code ignored;
-    return fs::is_directory(folder / "sprites", ignored) &&
-           fs::is_directory(folder / "sound", ignored);
+    return fs::is_directory(folder / "sprites", ignored);
 }
 
 std::string environment(const char* name) {
@@ -29,11 +29,7 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// $HOME may be missing where a game is started by a service rather than a login.
-std::string homeFolder() {
-    const std::string home = environment("HOME");
-    if (!home.empty())
-        return home;
+std::string accountHomeFolder() {
     const passwd* user = getpwuid(getuid());
     return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
@@ -58,15 +54,24 @@ std::vector<std::string> installedCandidates(const Places& places) {
 }
 
 std::string notFound(const std::vector<std::string>& tried) {
-    std::string line = "Couldn't find the game's data (the folders sprites and sound) in ";
+    std::string line = "Couldn't find the game's data (the folder sprites) in ";
     for (std::size_t k = 0; k < tried.size(); ++k)
         line += (k == 0 ? "" : k + 1 == tried.size() ? " or " : ", ") + tried[k];
     return line;
 }
 
+constexpr std::string_view unpackedSuffix = ".un";
+
+bool isUnpackedName(std::string_view name) {
+    return name.size() >= unpackedSuffix.size() &&
+           name.substr(name.size() - unpackedSuffix.size()) == unpackedSuffix;
+}
+
+// An unpacked copy keeps its packed picture's folder in its name, yet the game writes it: it
+// belongs with the player's files.
 bool isDataName(const std::string& name) {
-    const bool copy = name.size() >= 3 && name.compare(name.size() - 3, 3, ".un") == 0;
-    return !copy && (name.rfind("sprites/", 0) == 0 || name.rfind("sound/", 0) == 0);
+    return !isUnpackedName(name) &&
+           (name.rfind("sprites/", 0) == 0 || name.rfind("sound/", 0) == 0);
 }
 
 std::string foldedName(std::string name) {
@@ -86,10 +91,10 @@ FolderSearch findFolders(const Places& places) {
         search.tried.push_back(candidate);
         if (!holdsData(candidate))
             continue;
-        search.folders = {candidate, playerFolderFor(places.dataHome, places.home)};
+        search.folders = {candidate, playerFolderFor(places)};
         if (search.folders.player.empty())
             search.failure = "Couldn't find a folder for the player's files: neither "
-                             "XDG_DATA_HOME nor HOME names one";
+                             "XDG_DATA_HOME, HOME nor this user's account names one";
         return search;
     }
     search.failure = notFound(search.tried);
@@ -97,20 +102,24 @@ FolderSearch findFolders(const Places& places) {
 }
 
 Places placesOfThisRun() {
-    return {programFile(), VESK_DATADIR_FROM_BINDIR, VESK_INSTALL_DATADIR,
-            environment("XDG_DATA_HOME"), homeFolder()};
+    return {programFile(),        VESK_DATADIR_FROM_BINDIR,
+            VESK_INSTALL_DATADIR, environment("XDG_DATA_HOME"),
+            environment("HOME"),  accountHomeFolder()};
 }
 
-// Relative values of XDG_DATA_HOME are invalid and must be ignored.
-std::string playerFolderFor(const std::string& dataHome, const std::string& home) {
-    if (fs::path(dataHome).is_absolute())
-        return (fs::path(dataHome) / "vesk").string();
-    if (fs::path(home).is_absolute())
-        return (fs::path(home) / ".local/share/vesk").string();
+// Relative values of XDG_DATA_HOME are invalid and must be ignored. $HOME may be missing, or
+// relative, where a game is started by a service or a script rather than a login; the account
+// still knows the player's home then.
+std::string playerFolderFor(const Places& places) {
+    if (fs::path(places.dataHome).is_absolute())
+        return (fs::path(places.dataHome) / "vesk").string();
+    for (const std::string& home : {places.home, places.accountHome})
+        if (fs::path(home).is_absolute())
+            return (fs::path(home) / ".local/share/vesk").string();
     return "";
 }
 
-void makePrivateFolders(const std::string& path) {
+void createPlayerFolder(const std::string& path) {
     fs::path partial;
     for (const fs::path& part : fs::path(path)) {
         partial /= part;
@@ -124,6 +133,10 @@ void useFolders(const GameFolders& folders) {
 
 const GameFolders& gameFolders() {
     return activeFolders();
+}
+
+std::string unpackedName(const std::string& packedName) {
+    return packedName + std::string(unpackedSuffix);
 }
 
 std::string placeName(const std::string& name) {

@@ -11,7 +11,7 @@ namespace platform {
 
 // "" stands for the working directory, where the game's names are used as they stand.
 struct GameFolders {
-    // Holds "sprites" and "sound"; only ever read.
+    // Holds "sprites" and, unless the game plays silent, "sound"; only ever read.
     std::string data;
     // The high score, the achievement log and the unpacked copies of packed pictures.
     std::string player;
@@ -28,6 +28,8 @@ struct Places {
     // $XDG_DATA_HOME and $HOME; "" when unset.
     std::string dataHome;
     std::string home;
+    // The home folder of this user's account, for when $HOME is missing or unusable.
+    std::string accountHome;
 };
 
 struct FolderSearch {
@@ -38,30 +40,37 @@ struct FolderSearch {
     std::string failure;
 };
 
-// The data folder is the first of these that holds both "sprites" and "sound": the working
-// directory (which then keeps the player's files as well, as a build folder always has); the
-// data installed beside the program, so a moved installation still works; the folder it was
-// installed to.
+// The data folder is the first of these that holds "sprites": the working directory (which then
+// keeps the player's files as well, as a build folder always has); the data installed beside the
+// program, so a moved installation still works; the folder it was installed to. The pictures are
+// all the game needs; without its "sound" folder it plays silent.
 FolderSearch findFolders(const Places& places);
 
-// The places of this run: the program's own file, this build's folders, the environment.
+// The places of this run: the program's own file, this build's folders, the environment and
+// the user's account.
 Places placesOfThisRun();
 
-// "$XDG_DATA_HOME/vesk", or "$HOME/.local/share/vesk" when XDG_DATA_HOME is not an absolute
-// path; "" when neither gives one.
-std::string playerFolderFor(const std::string& dataHome, const std::string& home);
+// "$XDG_DATA_HOME/vesk" or else ".local/share/vesk" in the home folder, from $HOME or else from
+// the account; only absolute paths count. "" when none gives one.
+std::string playerFolderFor(const Places& places);
 
-// Makes the folder and any missing parents, each one private to this user. A folder that
-// cannot be made is no error here: the files the game would keep there simply fail to open.
-void makePrivateFolders(const std::string& path);
+// Makes the player's folder and any missing parents, each one private to this user. A folder
+// that cannot be made is no error here: the files the game would keep there simply fail to open.
+void createPlayerFolder(const std::string& path);
 
 void useFolders(const GameFolders& folders);
 const GameFolders& gameFolders();
 
+// The plain copy that a packed picture ("sprites\credits.vsk") is unpacked to for the picture
+// loader: the same name with ".un" appended. The game writes it, so placeName puts it where the
+// player's files go.
+std::string unpackedName(const std::string& packedName);
+
 // Where one of the game's names (folders already separated by '/') really is. Data names
 // ("sprites/...", "sound/...") lie in the data folder; everything the game writes (the
-// player's files and the ".un" copies) in the player's folder, where the copies' folders are
-// folded into their names ("sprites-credits.vsk.un") so that no sub-folder has to be made.
+// player's files and the unpacked copies) in the player's folder, where the copies' folders are
+// folded into their names ("sprites-credits.vsk.un") so that no sub-folder has to be made. A
+// name that is already absolute (a copy that had to go to a temporary folder) stays as it is.
 std::string placeName(const std::string& name);
 
 } // namespace platform
