@@ -87,7 +87,7 @@ install(FILES ${VESK_DIST_BINARY_DIR}/copyright ${VESK_DIST_BINARY_DIR}/changelo
 add_custom_target(vesk_installed_files)
 add_dependencies(vesk_installed_files vesk vesk_desktop_icons vesk_compressed_docs)
 
-# The .deb: `cpack -G DEB` in the build folder.
+# The .deb, packed by dist/make-deb.sh in a build of its own.
 set(CPACK_PACKAGE_NAME vesk)
 set(CPACK_PACKAGE_VENDOR "The Vesk developers")
 set(CPACK_PACKAGE_CONTACT "${VESK_MAINTAINER}")
@@ -101,6 +101,7 @@ reach the left exit and minus balls the right one.
 Fill the progress bar to win a round, a bonus and a fresh board. Balls come
 faster as the game goes on; once every column has overflowed, the game is over
 and the best score is kept.")
+# The package's program goes without symbols; a developer's `cmake --install` keeps them.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VESK_DEB ${VESK_DEB})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

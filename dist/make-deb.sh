@@ -18,7 +18,8 @@ flags() {
 cflags="$(flags CFLAGS) $(flags CPPFLAGS)"
 cxxflags="$(flags CXXFLAGS) $(flags CPPFLAGS)"
 # The development build's compiler launcher (ccache) serves this build as well.
-launcher=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+launcher=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$build/CMakeCache.txt" \
+    2>/dev/null || true)
 
 cmake -S "$root" -B "$dir" -DVESK_DEB=ON -DVESK_BENCHMARKS=OFF \
     -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" \
