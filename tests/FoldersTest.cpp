@@ -7,14 +7,14 @@
 #include "files/HighScore.h"
 #include "files/PackedSprite.h"
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::GameFolders;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void makeData(const fs::path& folder) {
     fs::create_directories(folder / "sprites");

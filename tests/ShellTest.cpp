@@ -1,18 +1,17 @@
 #include "app/Shell.h"
+#include "ProgramRun.h"
 #include "WorldFixture.h"
 #include "platform/Clock.h"
 #include "platform/Signals.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -125,15 +124,6 @@ TEST(StartUp, AMissingPictureIsNamedAndEndsTheProgramBeforeTheWindowOpens) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
-namespace {
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
 // The test script's run against the compatibility library sets VESK_EXPECT_SDL_COMPAT=1, so
 // that run cannot pass quietly on the classic library the loader would otherwise find.
 TEST(SdlLibrary, IsTheCompatibilityLibraryWhenTheRunExpectsIt) {
@@ -151,16 +141,16 @@ TEST(SdlLibrary, IsTheCompatibilityLibraryWhenTheRunExpectsIt) {
 // unpacked copy behind.
 TEST(StartUp, AnUnusableVideoDriverEndsWithSdlsReason) {
     copyGameData();
-    const std::string command = "SDL_VIDEODRIVER=none-such SDL_AUDIODRIVER=dummy timeout 60 " +
-                                std::string(VESK_PROGRAM) + " >out.txt 2>errors.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    const std::string errors = fileText("errors.txt");
+    ProgramSetup setup;
+    setup.environment = {"SDL_VIDEODRIVER=none-such"};
+    const ProgramOutcome outcome = runToEnd(setup);
+    ASSERT_TRUE(outcome.exited);
+    const std::string& errors = outcome.errors;
     if (compatibilityLibrary()) {
-        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(outcome.code, 2);
         EXPECT_EQ(errors.rfind("Couldn't set video mode: ", 0), 0u) << errors;
     } else {
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(outcome.code, 1);
         EXPECT_EQ(errors.rfind("Couldn't initialize SDL: ", 0), 0u) << errors;
     }
     for (const auto& entry : fs::recursive_directory_iterator("sprites"))
