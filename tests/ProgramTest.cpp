@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -47,10 +48,31 @@ void expectCleanEnd(const ProgramOutcome& outcome, const std::string& what) {
     EXPECT_TRUE(fs::is_empty(ProgramRun::temporaryFolder())) << what;
 }
 
-TEST(ProgramTest, EndsLikeAClosedWindowOnSigtermAndSigint) {
+// Ctrl+C and SIGTERM end the game the way closing the window does. A game started with SIGINT
+// ignored (a script's background job) leaves it ignored and still ends on SIGTERM.
+TEST(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
     copyGameData();
-    for (int number : {SIGTERM, SIGINT})
-        expectCleanEnd(playUntilSignal(number), strsignal(number));
+    const struct {
+        const char* what;
+        std::vector<int> ignored;
+        int ending;
+    } cases[] = {
+        {"SIGTERM", {}, SIGTERM},
+        {"SIGINT", {}, SIGINT},
+        {"SIGTERM after an ignored SIGINT", {SIGINT}, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        ProgramSetup setup;
+        setup.ignoredSignals = c.ignored;
+        ProgramRun program(setup);
+        ASSERT_TRUE(program.waitUntilPlaying()) << c.what;
+        for (int number : c.ignored) {
+            program.signal(number);
+            EXPECT_TRUE(program.keepsPlaying()) << c.what << ": ended on " << strsignal(number);
+        }
+        program.signal(c.ending);
+        expectCleanEnd(program.finish(), c.what);
+    }
 }
 
 // A folder the player cannot write to (a shared installation, a read-only disk) still runs
@@ -69,6 +91,33 @@ TEST(ProgramTest, RunsFromAFolderItCannotWriteTo) {
     const ProgramOutcome outcome = playUntilSignal(SIGTERM, setup);
     fs::permissions("sprites", fs::perms(0755));
     expectCleanEnd(outcome, "SIGTERM");
+}
+
+// A nearly full disk, as a file-size limit makes it: a copy that cannot be written in full is
+// a picture that did not load (or is done without), never a signal that kills the game halfway
+// through its start.
+TEST(ProgramTest, AFileSizeLimitNeverKillsTheGame) {
+    copyGameData();
+    ProgramSetup setup;
+    setup.fileSizeLimit = 40000;
+    ProgramRun program(setup);
+    const bool played = program.waitUntilPlaying();
+    if (played)
+        program.signal(SIGTERM);
+    const ProgramOutcome outcome = program.finish();
+    ASSERT_TRUE(outcome.exited) << "killed";
+    if (played) {
+        EXPECT_EQ(outcome.code, 0) << outcome.errors;
+        EXPECT_EQ(outcome.errors, "");
+    } else {
+        EXPECT_EQ(outcome.code, 3);
+        EXPECT_EQ(outcome.errors.rfind("Couldn't load sprites/credits.vsk: ", 0), 0u)
+            << outcome.errors;
+        EXPECT_NE(outcome.errors.find(std::strerror(EFBIG)), std::string::npos) << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
+    }
+    EXPECT_EQ(unpackedCopies("."), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty(ProgramRun::temporaryFolder()));
 }
 
 // What lies under the folder, with each entry's size, time and mode.
