@@ -29,6 +29,12 @@ constexpr uid_t ordinaryUser = 65534;
 constexpr auto patience = 60s;
 constexpr auto pollInterval = 5ms;
 
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point deadline() {
+    return Clock::now() + patience;
+}
+
 // The main thread's work, in processor time, that stands for "the game got on with it": many
 // times what the rest of a start takes once the world is built.
 constexpr long workMilliseconds = 100;
@@ -181,24 +187,17 @@ long ProgramRun::processorTicks() const {
 
 bool ProgramRun::keepsPlaying() {
     const long until = processorTicks() + sysconf(_SC_CLK_TCK) * workMilliseconds / 1000;
-    for (auto waited = 0ms; waited < patience; waited += pollInterval) {
-        if (!running())
-            return false;
-        if (processorTicks() >= until)
+    for (const auto end = deadline(); running(); std::this_thread::sleep_for(pollInterval))
+        if (processorTicks() >= until || Clock::now() > end)
             return true;
-        std::this_thread::sleep_for(pollInterval);
-    }
-    return running();
+    return false;
 }
 
 bool ProgramRun::waitUntilPlaying(const fs::path& copy) {
-    for (auto waited = 0ms; waited < patience; waited += pollInterval) {
-        if (!running())
-            return false;
+    for (const auto end = deadline(); running() && Clock::now() < end;
+         std::this_thread::sleep_for(pollInterval))
         if (fs::exists(copy) || !fs::is_empty(temporaryFolder()))
             return keepsPlaying();
-        std::this_thread::sleep_for(pollInterval);
-    }
     return false;
 }
 
@@ -210,11 +209,9 @@ ProgramOutcome ProgramRun::finish() {
     ProgramOutcome outcome;
     int status = 0;
     pid_t ended = 0;
-    for (auto waited = 0ms; waited < patience && ended == 0; waited += pollInterval) {
+    for (const auto end = deadline(); ended == 0 && Clock::now() < end;
+         std::this_thread::sleep_for(pollInterval))
         ended = waitpid(pid_, &status, WNOHANG);
-        if (ended == 0)
-            std::this_thread::sleep_for(pollInterval);
-    }
     if (ended == 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);

@@ -53,8 +53,8 @@ class ProgramRun {
     // while after that, which only the main loop does. False if the program ended first.
     bool waitUntilPlaying(const std::filesystem::path& copy = "sprites/credits.vsk.un");
 
-    // True when the program is still running after its main thread has done as much work
-    // again; false as soon as it ends.
+    // True when the program is still running after its main thread has worked on for a while,
+    // as in waitUntilPlaying; false as soon as it ends.
     bool keepsPlaying();
 
     void signal(int number);
