@@ -2,44 +2,31 @@
 // so a run that started SDL at all would end with SDL's failure instead of the answer expected;
 // only the runs that play the game get the dummy drivers.
 
+#include "ProgramRun.h"
 #include "WorldFixture.h"
 
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Answer {
-    int code = -1;
-    std::string out;
-    std::string errors;
-};
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Arguments = std::vector<std::string>;
 
 // Runs the program in the current folder with `arguments`, to its end.
-Answer ask(const std::string& arguments) {
-    const std::string command = "SDL_VIDEODRIVER=none-such SDL_AUDIODRIVER=none-such " +
-                                std::string(VESK_PROGRAM) + " " + arguments +
-                                " >out.txt 2>errors.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText("out.txt"),
-            fileText("errors.txt")};
+ProgramOutcome ask(const Arguments& arguments) {
+    ProgramSetup setup;
+    setup.arguments = arguments;
+    setup.environment = {"SDL_VIDEODRIVER=none-such", "SDL_AUDIODRIVER=none-such"};
+    return runToEnd(setup);
 }
 
 const std::string usage = "Usage: vesk [--help] [--version] [--scale N] [--fullscreen]\n";
@@ -49,7 +36,7 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 TEST(CommandLine, VersionIsTheBuildsOwn) {
-    const Answer answer = ask("--version");
+    const ProgramOutcome answer = ask({"--version"});
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.out, "vesk " VESK_VERSION "\n");
     EXPECT_EQ(answer.errors, "");
@@ -58,7 +45,7 @@ TEST(CommandLine, VersionIsTheBuildsOwn) {
 TEST(CommandLine, HelpShowsUsageKeysAndWhereTheFilesAre) {
     copyGameData();
     const std::string here = fs::current_path().string();
-    const Answer answer = ask("--help");
+    const ProgramOutcome answer = ask({"--help"});
     EXPECT_EQ(answer.code, 0) << answer.errors;
     EXPECT_EQ(answer.errors, "");
     EXPECT_EQ(answer.out.rfind(usage, 0), 0u) << answer.out;
@@ -71,7 +58,7 @@ TEST(CommandLine, HelpShowsUsageKeysAndWhereTheFilesAre) {
 }
 
 TEST(CommandLine, HelpWithoutDataSaysWhereItLooked) {
-    const Answer answer = ask("--help");
+    const ProgramOutcome answer = ask({"--help"});
     EXPECT_EQ(answer.code, 0);
     EXPECT_TRUE(contains(answer.out, "Couldn't find the game's data")) << answer.out;
     EXPECT_TRUE(contains(answer.out, fs::current_path().string())) << answer.out;
@@ -82,30 +69,31 @@ TEST(CommandLine, AnythingUnknownPrintsTheUsageAndStartsNothing) {
     copyGameData();
     const std::string badScale = "vesk: --scale needs a whole number from 1 to 8, not ";
     const struct {
-        const char* arguments;
+        Arguments arguments;
         std::string problem;
     } cases[] = {
-        {"-h", "vesk: unknown argument '-h'"},
-        {"level1", "vesk: unknown argument 'level1'"},
-        {"--help --nonsense", "vesk: unknown argument '--nonsense'"},
-        {"''", "vesk: unknown argument ''"},
-        {"--fullscreen=yes", "vesk: unknown argument '--fullscreen=yes'"},
-        {"--scale", badScale + "nothing"},
-        {"--scale 0", badScale + "'0'"},
-        {"--scale 9", badScale + "'9'"},
-        {"--scale x", badScale + "'x'"},
-        {"--scale -1", badScale + "'-1'"},
-        {"--scale 2.5", badScale + "'2.5'"},
-        {"--scale=", badScale + "''"},
-        {"--scale=10", badScale + "'10'"},
-        {"--help --scale --version", badScale + "'--version'"},
-        {"--scales 2", "vesk: unknown argument '--scales'"},
+        {{"-h"}, "vesk: unknown argument '-h'"},
+        {{"level1"}, "vesk: unknown argument 'level1'"},
+        {{"--help", "--nonsense"}, "vesk: unknown argument '--nonsense'"},
+        {{""}, "vesk: unknown argument ''"},
+        {{"--fullscreen=yes"}, "vesk: unknown argument '--fullscreen=yes'"},
+        {{"--scale"}, badScale + "nothing"},
+        {{"--scale", "0"}, badScale + "'0'"},
+        {{"--scale", "9"}, badScale + "'9'"},
+        {{"--scale", "x"}, badScale + "'x'"},
+        {{"--scale", "-1"}, badScale + "'-1'"},
+        {{"--scale", "2.5"}, badScale + "'2.5'"},
+        {{"--scale="}, badScale + "''"},
+        {{"--scale=10"}, badScale + "'10'"},
+        {{"--help", "--scale", "--version"}, badScale + "'--version'"},
+        {{"--scales", "2"}, "vesk: unknown argument '--scales'"},
     };
     for (const auto& c : cases) {
-        const Answer answer = ask(c.arguments);
-        EXPECT_EQ(answer.code, 64) << c.arguments;
-        EXPECT_EQ(answer.out, "") << c.arguments;
-        EXPECT_EQ(answer.errors, c.problem + "\n" + usage) << c.arguments;
+        const ProgramOutcome answer = ask(c.arguments);
+        const std::string shown = testing::PrintToString(c.arguments);
+        EXPECT_EQ(answer.code, 64) << shown;
+        EXPECT_EQ(answer.out, "") << shown;
+        EXPECT_EQ(answer.errors, c.problem + "\n" + usage) << shown;
     }
     EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
 }
@@ -116,23 +104,24 @@ TEST(CommandLine, WindowOptionsAreAcceptedBeforeHelpAndVersion) {
     copyGameData();
     const std::string version = "vesk " VESK_VERSION "\n";
     const struct {
-        const char* arguments;
+        Arguments arguments;
         bool help;
     } cases[] = {
-        {"--scale 8 --help", true},
-        {"--scale=1 --fullscreen --help", true},
-        {"--fullscreen --scale 2 --version", false},
-        {"--help --version", true},
-        {"--version --help", true},
+        {{"--scale", "8", "--help"}, true},
+        {{"--scale=1", "--fullscreen", "--help"}, true},
+        {{"--fullscreen", "--scale", "2", "--version"}, false},
+        {{"--help", "--version"}, true},
+        {{"--version", "--help"}, true},
     };
     for (const auto& c : cases) {
-        const Answer answer = ask(c.arguments);
-        EXPECT_EQ(answer.code, 0) << c.arguments;
-        EXPECT_EQ(answer.errors, "") << c.arguments;
+        const ProgramOutcome answer = ask(c.arguments);
+        const std::string shown = testing::PrintToString(c.arguments);
+        EXPECT_EQ(answer.code, 0) << shown;
+        EXPECT_EQ(answer.errors, "") << shown;
         if (c.help)
-            EXPECT_EQ(answer.out.rfind(usage, 0), 0u) << c.arguments << ": " << answer.out;
+            EXPECT_EQ(answer.out.rfind(usage, 0), 0u) << shown << ": " << answer.out;
         else
-            EXPECT_EQ(answer.out, version) << c.arguments;
+            EXPECT_EQ(answer.out, version) << shown;
     }
     EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
 }
@@ -161,17 +150,14 @@ TEST(CommandLine, ALongArgumentIsQuotedShort) {
     }
 }
 
-// The real game, with the dummy drivers, until it has built its world; then SIGTERM.
-Answer playUntilTerminated(const std::string& arguments) {
-    const std::string command =
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(VESK_PROGRAM) + " " +
-        arguments +
-        " >out.txt 2>errors.txt & game=$!; "
-        "for i in $(seq 200); do [ -e sprites/credits.vsk.un ] && break; sleep 0.05; done; "
-        "sleep 0.3; kill -TERM $game; wait $game";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText("out.txt"),
-            fileText("errors.txt")};
+// The real game, with the dummy drivers, until it plays; then SIGTERM.
+ProgramOutcome playUntilTerminated(const Arguments& arguments) {
+    ProgramSetup setup;
+    setup.arguments = arguments;
+    ProgramRun game(setup);
+    if (game.waitUntilPlaying())
+        game.signal(SIGTERM);
+    return game.finish();
 }
 
 // The classic library's dummy driver knows no display size, so fullscreen falls back to the
@@ -180,27 +166,28 @@ Answer playUntilTerminated(const std::string& arguments) {
 TEST(CommandLine, TheGameRunsScaledAndFallsBackFromFullscreen) {
     copyGameData();
     const struct {
-        const char* arguments;
+        Arguments arguments;
         std::string errors;
     } cases[] = {
-        {"--scale 2", ""},
-        {"--fullscreen --scale=3",
+        {{"--scale", "2"}, ""},
+        {{"--fullscreen", "--scale=3"},
          compatibilityLibrary()
              ? ""
              : "Couldn't open fullscreen at 0x0 (the display's size is unknown); "
                "using a 1194x1674 window instead\n"},
     };
     for (const auto& c : cases) {
-        const Answer answer = playUntilTerminated(c.arguments);
-        EXPECT_EQ(answer.code, 0) << c.arguments;
-        EXPECT_EQ(answer.errors, c.errors) << c.arguments;
-        EXPECT_FALSE(fs::exists("sprites/credits.vsk.un")) << c.arguments;
+        const ProgramOutcome answer = playUntilTerminated(c.arguments);
+        const std::string shown = testing::PrintToString(c.arguments);
+        EXPECT_EQ(answer.code, 0) << shown;
+        EXPECT_EQ(answer.errors, c.errors) << shown;
+        EXPECT_FALSE(fs::exists("sprites/credits.vsk.un")) << shown;
     }
 }
 
 // Without its data the game says what it looked for and where, before SDL starts.
 TEST(CommandLine, NoDataAnywhereEndsWithOneLineAndCodeThree) {
-    const Answer answer = ask("");
+    const ProgramOutcome answer = ask({});
     EXPECT_EQ(answer.code, 3);
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.errors.rfind("Couldn't find the game's data (the folder sprites) in " +

@@ -3,13 +3,12 @@
 // round, a bonus, the in-game menu and a lost game, to a second game.
 
 #include "GameDriver.h"
+#include "ProgramRun.h"
 
 #include "gfx/Pixels.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,11 +50,6 @@ void expectShown(SDL_Surface* picture, int x, int y, std::vector<SDL_Rect> cover
 SDL_Rect areaOf(SDL_Surface* picture, int x, int y) {
     return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(picture->w),
                     static_cast<Uint16>(picture->h)};
-}
-
-std::string fileText(const char* path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int liveColumns() {

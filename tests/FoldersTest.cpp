@@ -11,6 +11,8 @@
 #include "gfx/Image.h"
 #include "menu/MenuOverlay.h"
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -23,8 +25,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,11 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::GameFolders;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void makeData(const fs::path& folder) {
     fs::create_directories(folder / "sprites");

@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "WorldFixture.h"
 
 #include "balls/BallRack.h"
@@ -9,8 +10,6 @@
 #include <SDL_mixer.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,13 +82,6 @@ void expectFreshRack() {
         EXPECT_TRUE(rack.ball(column, 0).alive);
         EXPECT_EQ(rack.ball(column, 0).y, 71);
     }
-}
-
-std::string fileText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool hasColourKey(SDL_Surface* surface) {

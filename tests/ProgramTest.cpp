@@ -1,128 +1,27 @@
 // The real program, started as a player starts it: in a folder of its own holding a copy of the
 // game's data, with the dummy drivers, ended the way a desktop or a terminal ends it.
 
+#include "ProgramRun.h"
 #include "WorldFixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-// "nobody": permission bits count for it, while the tests themselves may run as root.
-constexpr uid_t ordinaryUser = 65534;
-
-const char* const creditsCopy = "sprites/credits.vsk.un";
-
-struct Outcome {
-    bool exited = false; // false: killed by a signal, or still running after the time allowed
-    int code = -1;
-    std::string errors;
-};
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A private temporary folder for the program, so that what it leaves there can be seen.
-fs::path programTemp() {
-    return fs::current_path() / "tmp";
-}
-
-class Program {
-  public:
-    // Starts the program in the current folder. Its standard error goes to "stderr.txt".
-    explicit Program(bool asOrdinaryUser = false, const std::string& program = VESK_PROGRAM,
-                     const std::string& dataHome = "") {
-        fs::create_directory(programTemp());
-        fs::permissions(programTemp(), fs::perms::all | fs::perms::sticky_bit);
-        std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                                "TMPDIR=" + programTemp().string()};
-        if (!dataHome.empty())
-            environment.push_back("XDG_DATA_HOME=" + dataHome);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        const int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        pid_ = fork();
-        if (pid_ == 0)
-            becomeProgram(program.c_str(), errors, envp.data(), asOrdinaryUser);
-        close(errors);
-    }
-
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    // Waits until the game has built its world (the credits copy exists, where `copy` says or
-    // in the temporary folder) and a little more, so that the main loop runs.
-    bool waitUntilUp(const fs::path& copy = creditsCopy) {
-        for (auto waited = 0ms; waited < 10s; waited += 20ms) {
-            if (fs::exists(copy) || !fs::is_empty(programTemp())) {
-                std::this_thread::sleep_for(300ms);
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-
-    void signal(int number) { kill(pid_, number); }
-
-    Outcome finish() {
-        Outcome outcome;
-        int status = 0;
-        for (auto waited = 0ms; waited < 10s; waited += 10ms) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                outcome.exited = WIFEXITED(status);
-                outcome.code = outcome.exited ? WEXITSTATUS(status) : -1;
-                break;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        outcome.errors = fileText("stderr.txt");
-        return outcome;
-    }
-
-  private:
-    [[noreturn]] static void becomeProgram(const char* program, int errors, char** envp,
-                                           bool asOrdinaryUser) {
-        dup2(errors, STDERR_FILENO);
-        if (asOrdinaryUser && getuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(ordinaryUser) != 0 || setuid(ordinaryUser) != 0))
-            _exit(126);
-        execle(program, program, static_cast<char*>(nullptr), envp);
-        _exit(127);
-    }
-
-    pid_t pid_ = -1;
-};
 
 // Every ".un" file anywhere under the folder.
 std::vector<std::string> unpackedCopies(const fs::path& folder) {
@@ -133,23 +32,46 @@ std::vector<std::string> unpackedCopies(const fs::path& folder) {
     return found;
 }
 
-Outcome runUntilSignal(int number, bool asOrdinaryUser = false) {
-    Program program(asOrdinaryUser);
-    if (!program.waitUntilUp())
-        return program.finish();
-    program.signal(number);
+// Plays the game until it is well under way, then sends the signal.
+ProgramOutcome playUntilSignal(int number, const ProgramSetup& setup = {}) {
+    ProgramRun program(setup);
+    if (program.waitUntilPlaying())
+        program.signal(number);
     return program.finish();
 }
 
-TEST(ProgramTest, EndsLikeAClosedWindowOnSigtermAndSigint) {
+void expectCleanEnd(const ProgramOutcome& outcome, const std::string& what) {
+    EXPECT_TRUE(outcome.exited) << what;
+    EXPECT_EQ(outcome.code, 0) << what << ": " << outcome.errors;
+    EXPECT_EQ(outcome.errors, "") << what;
+    EXPECT_EQ(unpackedCopies("."), std::vector<std::string>{}) << what;
+    EXPECT_TRUE(fs::is_empty(ProgramRun::temporaryFolder())) << what;
+}
+
+// Ctrl+C and SIGTERM end the game the way closing the window does. A game started with SIGINT
+// ignored (a script's background job) leaves it ignored and still ends on SIGTERM.
+TEST(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
     copyGameData();
-    for (int number : {SIGTERM, SIGINT}) {
-        const Outcome outcome = runUntilSignal(number);
-        EXPECT_TRUE(outcome.exited) << strsignal(number);
-        EXPECT_EQ(outcome.code, 0) << strsignal(number);
-        EXPECT_EQ(outcome.errors, "") << strsignal(number);
-        EXPECT_EQ(unpackedCopies("."), std::vector<std::string>{}) << strsignal(number);
-        EXPECT_TRUE(fs::is_empty(programTemp())) << strsignal(number);
+    const struct {
+        const char* what;
+        std::vector<int> ignored;
+        int ending;
+    } cases[] = {
+        {"SIGTERM", {}, SIGTERM},
+        {"SIGINT", {}, SIGINT},
+        {"SIGTERM after an ignored SIGINT", {SIGINT}, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        ProgramSetup setup;
+        setup.ignoredSignals = c.ignored;
+        ProgramRun program(setup);
+        ASSERT_TRUE(program.waitUntilPlaying()) << c.what;
+        for (int number : c.ignored) {
+            program.signal(number);
+            EXPECT_TRUE(program.keepsPlaying()) << c.what << ": ended on " << strsignal(number);
+        }
+        program.signal(c.ending);
+        expectCleanEnd(program.finish(), c.what);
     }
 }
 
@@ -164,12 +86,38 @@ TEST(ProgramTest, RunsFromAFolderItCannotWriteTo) {
     if (getuid() != 0)
         fs::permissions("sprites", fs::perms(0555));
 
-    const Outcome outcome = runUntilSignal(SIGTERM, true);
+    ProgramSetup setup;
+    setup.asOrdinaryUser = true;
+    const ProgramOutcome outcome = playUntilSignal(SIGTERM, setup);
     fs::permissions("sprites", fs::perms(0755));
-    EXPECT_EQ(outcome.code, 0) << outcome.errors;
-    EXPECT_EQ(outcome.errors, "");
+    expectCleanEnd(outcome, "SIGTERM");
+}
+
+// A nearly full disk, as a file-size limit makes it: a copy that cannot be written in full is
+// a picture that did not load (or is done without), never a signal that kills the game halfway
+// through its start.
+TEST(ProgramTest, AFileSizeLimitNeverKillsTheGame) {
+    copyGameData();
+    ProgramSetup setup;
+    setup.fileSizeLimit = 40000;
+    ProgramRun program(setup);
+    const bool played = program.waitUntilPlaying();
+    if (played)
+        program.signal(SIGTERM);
+    const ProgramOutcome outcome = program.finish();
+    ASSERT_TRUE(outcome.exited) << "killed";
+    if (played) {
+        EXPECT_EQ(outcome.code, 0) << outcome.errors;
+        EXPECT_EQ(outcome.errors, "");
+    } else {
+        EXPECT_EQ(outcome.code, 3);
+        EXPECT_EQ(outcome.errors.rfind("Couldn't load sprites/credits.vsk: ", 0), 0u)
+            << outcome.errors;
+        EXPECT_NE(outcome.errors.find(std::strerror(EFBIG)), std::string::npos) << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
+    }
     EXPECT_EQ(unpackedCopies("."), std::vector<std::string>{});
-    EXPECT_TRUE(fs::is_empty(programTemp()));
+    EXPECT_TRUE(fs::is_empty(ProgramRun::temporaryFolder()));
 }
 
 // What lies under the folder, with each entry's size, time and mode.
@@ -215,16 +163,20 @@ TEST(ProgramTest, RunsInstalledWithThePlayersFilesInThePlayersFolder) {
     const fs::path player = dataHome / "vesk";
 
     const auto runOnce = [&](const char* run) {
-        Program game(true, program.string(), dataHome.string());
-        ASSERT_TRUE(game.waitUntilUp(player / "sprites-credits.vsk.un")) << run;
+        ProgramSetup setup;
+        setup.program = program.string();
+        setup.asOrdinaryUser = true;
+        setup.environment = {"XDG_DATA_HOME=" + dataHome.string()};
+        ProgramRun game(setup);
+        ASSERT_TRUE(game.waitUntilPlaying(player / "sprites-credits.vsk.un")) << run;
         EXPECT_TRUE(fs::exists(player / "sprites-credits.vsk.un")) << run;
         game.signal(SIGTERM);
-        const Outcome outcome = game.finish();
+        const ProgramOutcome outcome = game.finish();
         EXPECT_EQ(outcome.code, 0) << run << ": " << outcome.errors;
         EXPECT_EQ(outcome.errors, "") << run;
         EXPECT_EQ(fs::status(player).permissions(), fs::perms::owner_all) << run;
         EXPECT_EQ(unpackedCopies(dataHome), std::vector<std::string>{}) << run;
-        EXPECT_TRUE(fs::is_empty(programTemp())) << run;
+        EXPECT_TRUE(fs::is_empty(ProgramRun::temporaryFolder())) << run;
         EXPECT_EQ(snapshot(prefix), installed) << run;
         EXPECT_FALSE(fs::exists("sprites") || fs::exists("highscore.vsk")) << run;
     };
@@ -269,14 +221,13 @@ TEST(ProgramTest, AFailedStartNamesTheFileAndLeavesNoCopy) {
         fs::remove_all("sound");
         copyGameData();
         c.spoil();
-        Program program;
-        const Outcome outcome = program.finish();
+        const ProgramOutcome outcome = runToEnd({});
         EXPECT_EQ(outcome.code, 3) << c.what;
         EXPECT_EQ(outcome.errors.rfind("Couldn't load " + c.named + ": ", 0), 0u)
             << c.what << ": " << outcome.errors;
         EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << c.what;
         EXPECT_EQ(unpackedCopies("."), std::vector<std::string>{}) << c.what;
-        EXPECT_TRUE(fs::is_empty(programTemp())) << c.what;
+        EXPECT_TRUE(fs::is_empty(ProgramRun::temporaryFolder())) << c.what;
     }
 }
 

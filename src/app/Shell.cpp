@@ -117,7 +117,7 @@ std::string startFailure() {
 int shutDown(std::unique_ptr<World>& world, int exitCode) {
     deleteUnpackedFiles();
     world.reset();
-    platform::releaseQuitSignals();
+    platform::releaseSignals();
     SDL_Quit();
     return exitCode;
 }
@@ -158,8 +158,12 @@ int runGame(const platform::WindowRequest& window) {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
-    platform::catchQuitSignals();
+    platform::takeSignals();
     auto world = std::make_unique<World>();
+    // A quit signalled during the start ends it as it ends a game; the pictures left unread
+    // after it are no failure.
+    if (platform::quitSignalled())
+        return shutDown(world, 0);
     const std::string failure = startFailure();
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());

@@ -2,6 +2,7 @@
 
 #include "gfx/BmpCheck.h"
 #include "platform/Paths.h"
+#include "platform/Signals.h"
 
 #include <filesystem>
 #include <map>
@@ -82,6 +83,12 @@ SDL_Surface* createCanvas(int width, int height) {
 }
 
 SDL_Surface* loadImage(const std::string& path) {
+    // Told to quit, the game reads no more pictures: a slow start ends early instead of loading
+    // everything first.
+    if (platform::quitSignalled()) {
+        SDL_SetError("the game is quitting");
+        return nullptr;
+    }
     const std::string key = cacheKey(path);
     auto& pictures = keptPictures();
     const auto kept = pictures.find(key);

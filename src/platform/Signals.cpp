@@ -7,35 +7,51 @@
 namespace platform {
 namespace {
 
-constexpr int quitSignals[] = {SIGINT, SIGTERM};
+struct TakenSignal {
+    int number;
+    bool quits; // caught when it quits, ignored otherwise
+};
+
+constexpr TakenSignal takenSignals[] = {{SIGINT, true}, {SIGTERM, true}, {SIGXFSZ, false}};
 
 volatile std::sig_atomic_t signalled = 0;
-struct sigaction previous[std::size(quitSignals)];
-bool caught = false;
+struct sigaction previous[std::size(takenSignals)];
+bool taken = false;
 
 // Nothing but the flag: a signal handler may not touch SDL, locks or the heap.
 void noteQuitSignal(int) {
     signalled = 1;
 }
 
-} // namespace
-
-void catchQuitSignals() {
-    signalled = 0;
+struct sigaction actionFor(const TakenSignal& signal) {
     struct sigaction action {};
-    action.sa_handler = noteQuitSignal;
+    action.sa_handler = signal.quits ? noteQuitSignal : SIG_IGN;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t k = 0; k < std::size(quitSignals); ++k)
-        sigaction(quitSignals[k], &action, caught ? nullptr : &previous[k]);
-    caught = true;
+    return action;
 }
 
-void releaseQuitSignals() {
-    if (caught)
-        for (std::size_t k = 0; k < std::size(quitSignals); ++k)
-            sigaction(quitSignals[k], &previous[k], nullptr);
-    caught = false;
+} // namespace
+
+void takeSignals() {
+    for (std::size_t k = 0; k < std::size(takenSignals); ++k) {
+        struct sigaction found {};
+        sigaction(takenSignals[k].number, nullptr, &found);
+        if (!taken)
+            previous[k] = found;
+        if (takenSignals[k].quits && found.sa_handler == SIG_IGN)
+            continue;
+        const struct sigaction action = actionFor(takenSignals[k]);
+        sigaction(takenSignals[k].number, &action, nullptr);
+    }
+    taken = true;
+}
+
+void releaseSignals() {
+    if (taken)
+        for (std::size_t k = 0; k < std::size(takenSignals); ++k)
+            sigaction(takenSignals[k].number, &previous[k], nullptr);
+    taken = false;
     signalled = 0;
 }
 
