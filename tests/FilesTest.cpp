@@ -295,7 +295,7 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
              writeGzip("sprites/credits.vsk", "picture");
              const UnpackedSprite unpacked = unpackSprite("sprites\\credits.vsk");
              const bool copied = unpacked.failure.empty() &&
-                                 readFile(platform::mapPath(unpacked.copyPath)) == "picture";
+                                 readFile(platform::locateFile(unpacked.copyPath)) == "picture";
              deleteRelocatedCopies();
              return copied;
          },

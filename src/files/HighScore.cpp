@@ -69,7 +69,7 @@ bool writeNewFile(std::FILE* file, const std::string& text) {
 // suddenly owned by someone else or readable by all.
 bool takeOverOwnerAndMode(std::FILE* pending) {
     struct stat score {};
-    if (stat(platform::mapPath(scoreFile).c_str(), &score) != 0)
+    if (stat(platform::locateFile(scoreFile).c_str(), &score) != 0)
         return errno == ENOENT;
     const int fd = fileno(pending);
     return fchmod(fd, score.st_mode & 07777) == 0 &&
@@ -78,8 +78,8 @@ bool takeOverOwnerAndMode(std::FILE* pending) {
 }
 
 bool movePendingOverScore() {
-    return std::rename(platform::mapPath(pendingFile).c_str(),
-                       platform::mapPath(scoreFile).c_str()) == 0;
+    return std::rename(platform::locateFile(pendingFile).c_str(),
+                       platform::locateFile(scoreFile).c_str()) == 0;
 }
 
 enum class Pending { replaced, failed, unusable };

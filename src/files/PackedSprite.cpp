@@ -123,7 +123,7 @@ UnpackedSprite unpackSprite(const std::string& packedPath) {
     if (folder.empty())
         return result(outcome, usual);
     const std::string elsewhere =
-        folder + "/" + std::filesystem::path(platform::mapPath(usual)).filename().string();
+        folder + "/" + std::filesystem::path(platform::locateFile(usual)).filename().string();
     relocatedCopies().push_back({elsewhere, folder});
     return result(unpackInto(packedPath, elsewhere), elsewhere);
 }

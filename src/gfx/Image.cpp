@@ -29,7 +29,7 @@ std::map<std::string, KeptPicture>& keptPictures() {
 // Full rather than relative, so that a folder holding other files under the same names (each
 // test's own working folder) never gets the pictures of another.
 std::string cacheKey(const std::string& path) {
-    const std::filesystem::path mapped = platform::mapPath(path);
+    const std::filesystem::path mapped = platform::locateFile(path);
     std::error_code failed;
     const std::filesystem::path full = std::filesystem::absolute(mapped, failed);
     return failed ? mapped.string() : full.lexically_normal().string();
@@ -113,7 +113,8 @@ SDL_Surface* loadImage(const std::string& path) {
 SDL_Surface* loadRequiredImage(const std::string& path) {
     SDL_Surface* image = loadImage(path);
     if (image == nullptr && firstRequiredFailure().empty())
-        firstRequiredFailure() = "Couldn't load " + platform::mapPath(path) + ": " + SDL_GetError();
+        firstRequiredFailure() =
+            "Couldn't load " + platform::locateFile(path) + ": " + SDL_GetError();
     return image;
 }
 

@@ -70,7 +70,7 @@ SDL_Surface* MenuOverlay::loadCredits() {
     const UnpackedSprite unpacked = unpackSprite(packedCredits);
     SDL_Surface* image = unpacked.failure.empty() ? loadImage(unpacked.copyPath) : nullptr;
     if (image == nullptr && requiredImageFailure().empty())
-        creditsFailure = "Couldn't load " + platform::mapPath(packedCredits) + ": " +
+        creditsFailure = "Couldn't load " + platform::locateFile(packedCredits) + ": " +
                          (unpacked.failure.empty() ? SDL_GetError() : unpacked.failure);
     return image;
 }

@@ -74,7 +74,7 @@ std::FILE* streamOver(int fd, const char* mode) {
 
 } // namespace
 
-std::string mapPath(const std::string& path) {
+std::string locateFile(const std::string& path) {
     std::string mapped = path;
     std::replace(mapped.begin(), mapped.end(), '\\', '/');
     return placeName(mapped);
@@ -83,7 +83,7 @@ std::string mapPath(const std::string& path) {
 // Opened without blocking: a FIFO with no writer (or no reader) would otherwise hang the game
 // before the check below could turn it away.
 int openDescriptor(const std::string& path, const char* mode) {
-    const int fd = open(mapPath(path).c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = open(locateFile(path).c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
     return fd < 0 ? failWith(errno) : keepRegular(fd);
 }
 
@@ -104,7 +104,7 @@ std::FILE* openFile(const std::string& path, const char* mode) {
 
 std::FILE* createFile(const std::string& path) {
     const int fd =
-        open(mapPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        open(locateFile(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         failWith(errno);
         return nullptr;
@@ -117,14 +117,14 @@ std::string openFailure() {
 }
 
 bool isWritable(const std::string& path) {
-    const std::string mapped = mapPath(path);
+    const std::string located = locateFile(path);
     struct stat status {};
-    return stat(mapped.c_str(), &status) == 0 && (status.st_mode & 0222) != 0 &&
-           access(mapped.c_str(), W_OK) == 0;
+    return stat(located.c_str(), &status) == 0 && (status.st_mode & 0222) != 0 &&
+           access(located.c_str(), W_OK) == 0;
 }
 
 void deleteFile(const std::string& path) {
-    unlink(mapPath(path).c_str());
+    unlink(locateFile(path).c_str());
 }
 
 std::string makePrivateFolder() {

@@ -14,9 +14,10 @@
 // being read as a picture or a score; openFailure then says "not a regular file".
 namespace platform {
 
-// The name with every backslash turned into the system's folder separator, in the folder where
-// that file lives (see Folders.h).
-std::string mapPath(const std::string& path);
+// The file one of the game's names stands for: every backslash turned into the system's folder
+// separator, and the name placed in the folder where that file lives, the data folder or the
+// player's (see Folders.h).
+std::string locateFile(const std::string& path);
 
 // Opens a regular file with a std::fopen mode ("r", "wb", "a" ...) and returns its descriptor,
 // or -1 with errno set.
@@ -25,7 +26,7 @@ int openDescriptor(const std::string& path, const char* mode);
 // An SDL stream over openFile, for regular files only; on failure SDL's error is openFailure.
 SDL_RWops* openStream(const std::string& path, const char* mode);
 
-// std::fopen on the mapped name, for regular files only.
+// std::fopen on the located file, for regular files only.
 std::FILE* openFile(const std::string& path, const char* mode);
 
 // A new, empty regular file open for writing. Fails when anything at all already has the name,
