@@ -127,6 +127,20 @@ TEST_F(BadDataTest, ARequiredPictureWithAnAbsurdHeaderIsNamed) {
     EXPECT_EQ(game().tray.images[3], nullptr);
 }
 
+// A good picture followed by 4 GiB of nothing (a sparse file, no disk space taken): refused
+// after reading no more than the longest picture may take, and named. A length kept in 32 bits
+// would see the picture alone.
+TEST_F(BadDataTest, ARequiredPictureInAHugeFileIsNamed) {
+    const std::uintmax_t picture = std::filesystem::file_size("sprites/settings.bmp");
+    std::filesystem::resize_file("sprites/settings.bmp", picture + (std::uintmax_t{1} << 32));
+    rebuildWorld();
+    const std::string failure = requiredImageFailure();
+    const std::string prefix = "Couldn't load sprites/settings.bmp: ";
+    ASSERT_EQ(failure.substr(0, prefix.size()), prefix);
+    EXPECT_NE(failure.find("longer than"), std::string::npos) << failure;
+    EXPECT_EQ(overlay().settingsImage, nullptr);
+}
+
 TEST_F(BadDataTest, AnOptionalPictureWithAnAbsurdHeaderIsLeftOut) {
     damageField("sprites/backdrop.bmp", bmpHeight, 0x80000000, 4);
     rebuildWorld();

@@ -1,5 +1,6 @@
 #include "gfx/Image.h"
 
+#include "gfx/BmpCheck.h"
 #include "gfx/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +165,7 @@ TEST_F(ImageTest, RequiredPicturesRememberTheFirstFailure) {
 
 // The fields of a small BMP file, each of which a row of the table below may damage.
 struct BmpFields {
-    std::uint32_t headerSize = 40;
+    std::uint32_t headerSize = 40; // 12: the old header, with 16-bit sides and 3-byte colours
     std::int32_t width = 3;
     std::int32_t height = 2;
     unsigned bitsPerPixel = 24;
@@ -172,16 +173,19 @@ struct BmpFields {
     std::uint32_t imageSize = 0;
     std::uint32_t coloursUsed = 0;
     std::uint32_t paletteEntries = 0;
-    Uint8 colourIndex = 1; // every pixel of a palette picture
-    int pixelsAtDelta = 0; // moves the pixel data offset away from where the data starts
-    int cut = 0;           // bytes missing at the end
+    Uint8 colourIndex = 1;  // every pixel of a palette picture
+    int pixelsAtDelta = 0;  // moves the pixel data offset away from where the data starts
+    int rows = -1;          // pixel rows written, when not as many as the picture has
+    int cut = 0;            // bytes missing at the end
+    std::size_t length = 0; // zeros added after the pixels up to this length
 };
 
 class BmpBytes {
   public:
+    void u8(unsigned v) { bytes.push_back(static_cast<char>(v & 0xFF)); }
     void u16(unsigned v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(v >> 8 & 0xFF));
+        u8(v);
+        u8(v >> 8);
     }
     void u32(std::uint32_t v) {
         u16(v & 0xFFFF);
@@ -190,32 +194,68 @@ class BmpBytes {
     std::string bytes;
 };
 
-// Rows of the given picture's pixels, padded to four bytes: palette pictures all of one
-// colour index, others a grey ramp.
-std::string bmpFile(const BmpFields& f) {
-    // The fields always follow the 40-byte layout, whatever size the header claims.
-    const std::uint32_t pixelsAt = 14 + 40 + f.paletteEntries * 4 + f.pixelsAtDelta;
-    BmpBytes bmp;
+// Palette entry i, in colours that the canvas's 5-6-5 pixels keep apart from their neighbours'.
+SDL_Color paletteColour(std::uint32_t i) {
+    return SDL_Color{static_cast<Uint8>(i * 37), static_cast<Uint8>(i * 91 + 20),
+                     static_cast<Uint8>(i * 53 + 100), 0};
+}
+
+void writeHeaders(const BmpFields& f, BmpBytes& bmp) {
+    const bool old = f.headerSize == 12;
+    // Apart from the old one, the fields follow the 40-byte layout, whatever size the header
+    // claims.
+    const std::uint32_t pixelsAt =
+        14 + (old ? 12 + f.paletteEntries * 3 : 40 + f.paletteEntries * 4) + f.pixelsAtDelta;
     bmp.bytes = "BM";
-    bmp.u32(0);
+    bmp.u32(0); // the file's size, once known
     bmp.u32(0);
     bmp.u32(pixelsAt);
     bmp.u32(f.headerSize);
-    bmp.u32(static_cast<std::uint32_t>(f.width));
-    bmp.u32(static_cast<std::uint32_t>(f.height));
+    if (old) {
+        bmp.u16(static_cast<unsigned>(f.width));
+        bmp.u16(static_cast<unsigned>(f.height));
+    } else {
+        bmp.u32(static_cast<std::uint32_t>(f.width));
+        bmp.u32(static_cast<std::uint32_t>(f.height));
+    }
     bmp.u16(1);
     bmp.u16(f.bitsPerPixel);
-    bmp.u32(f.compression);
-    bmp.u32(f.imageSize);
-    bmp.u32(2835);
-    bmp.u32(2835);
-    bmp.u32(f.coloursUsed);
-    bmp.u32(0);
-    for (std::uint32_t i = 0; i < f.paletteEntries; ++i)
-        bmp.u32(0x00102030 * (i % 8));
-    // Absurd sizes get the pixels of a 3 x 2 picture.
-    const int width = f.width > 0 && f.width < 64 ? f.width : 3;
-    const int height = f.height > -64 && f.height < 64 && f.height != 0 ? std::abs(f.height) : 2;
+    if (!old) {
+        bmp.u32(f.compression);
+        bmp.u32(f.imageSize);
+        bmp.u32(2835);
+        bmp.u32(2835);
+        bmp.u32(f.coloursUsed);
+        bmp.u32(0);
+    }
+    for (std::uint32_t i = 0; i < f.paletteEntries; ++i) {
+        const SDL_Color c = paletteColour(i);
+        bmp.u8(c.b);
+        bmp.u8(c.g);
+        bmp.u8(c.r);
+        if (!old)
+            bmp.u8(0);
+    }
+}
+
+// Sides that get their own pixels; absurd ones get those of a 3 x 2 picture.
+int writtenSide(std::int64_t side, int otherwise) {
+    return side >= 1 && side <= 2048 ? static_cast<int>(side) : otherwise;
+}
+
+// The byte at position i of pixel row y (in the file's order) of a picture that is not a
+// palette picture: a grey ramp.
+Uint8 rampByte(int y, int i) {
+    return static_cast<Uint8>(40 * y + i);
+}
+
+// Rows of the given picture's pixels, padded to four bytes: palette pictures all of one
+// colour index, others a grey ramp.
+std::string bmpFile(const BmpFields& f) {
+    BmpBytes bmp;
+    writeHeaders(f, bmp);
+    const int width = writtenSide(f.width, 3);
+    const int height = f.rows >= 0 ? f.rows : writtenSide(std::abs(std::int64_t{f.height}), 2);
     const int bits = f.bitsPerPixel >= 1 && f.bitsPerPixel <= 32 ? f.bitsPerPixel : 24;
     const int rowBytes = (width * bits + 31) / 32 * 4;
     for (int y = 0; y < height; ++y) {
@@ -224,18 +264,33 @@ std::string bmpFile(const BmpFields& f) {
             const Uint8 packed = static_cast<Uint8>(bits == 8   ? f.colourIndex
                                                     : bits == 4 ? f.colourIndex * 0x11
                                                                 : 0xFF * (f.colourIndex & 1));
-            bmp.bytes.push_back(static_cast<char>(palette ? packed : 40 * y + i));
+            bmp.u8(palette ? packed : rampByte(y, i));
         }
     }
     bmp.bytes.resize(bmp.bytes.size() - f.cut);
+    if (f.length > bmp.bytes.size())
+        bmp.bytes.resize(f.length, '\0');
     const std::uint32_t size = static_cast<std::uint32_t>(bmp.bytes.size());
     for (int i = 0; i < 4; ++i)
         bmp.bytes[2 + i] = static_cast<char>(size >> 8 * i);
     return bmp.bytes;
 }
 
+// The colour of the picture's top-left pixel on screen, for palette and 24-bit pictures.
+bool topLeftColour(const BmpFields& f, SDL_Color& colour) {
+    if (f.bitsPerPixel <= 8) {
+        colour = paletteColour(f.colourIndex & ((1u << f.bitsPerPixel) - 1));
+        return true;
+    }
+    if (f.bitsPerPixel != 24)
+        return false;
+    const int topRow = f.height > 0 ? f.height - 1 : 0; // rows stored bottom-up or top-down
+    colour = SDL_Color{rampByte(topRow, 2), rampByte(topRow, 1), rampByte(topRow, 0), 0};
+    return true;
+}
+
 // Every damaged header is refused before SDL reads it, with a reason; every sound variant
-// loads and can be drawn.
+// loads with its size and colours and can be drawn.
 TEST_F(ImageTest, PicturesWithAbsurdHeadersDoNotLoad) {
     struct Case {
         const char* damage;
@@ -282,7 +337,34 @@ TEST_F(ImageTest, PicturesWithAbsurdHeadersDoNotLoad) {
         {"negative width", with([](BmpFields& f) { f.width = -3; }), "out of range"},
         {"enormous width", with([](BmpFields& f) { f.width = 0x10000; }), "out of range"},
         {"enormous height", with([](BmpFields& f) { f.height = -0x7FFFFFFF; }), "out of range"},
-        {"tall beyond the file", with([](BmpFields& f) { f.height = 4000; }), "past the end"},
+        {"widest allowed", with([](BmpFields& f) {
+             f.width = largestBmpSide;
+             f.height = 1;
+         }),
+         nullptr},
+        {"wider than allowed", with([](BmpFields& f) {
+             f.width = largestBmpSide + 1;
+             f.height = 1;
+         }),
+         "out of range"},
+        {"tallest allowed, top-down", with([](BmpFields& f) {
+             f.width = 1;
+             f.height = -largestBmpSide;
+         }),
+         nullptr},
+        {"taller than allowed", with([](BmpFields& f) {
+             f.width = 1;
+             f.height = largestBmpSide + 1;
+         }),
+         "out of range"},
+        {"as long as a file may be", with([](BmpFields& f) { f.length = largestBmpFile; }),
+         nullptr},
+        {"a byte longer", with([](BmpFields& f) { f.length = largestBmpFile + 1; }), "longer than"},
+        {"tall beyond the file", with([](BmpFields& f) {
+             f.height = largestBmpSide;
+             f.rows = 2;
+         }),
+         "past the end"},
         {"0 bits", with([](BmpFields& f) { f.bitsPerPixel = 0; }), "depth"},
         {"2 bits", with([](BmpFields& f) { f.bitsPerPixel = 2; }), "depth"},
         {"15 bits", with([](BmpFields& f) { f.bitsPerPixel = 15; }), "depth"},
@@ -320,6 +402,43 @@ TEST_F(ImageTest, PicturesWithAbsurdHeadersDoNotLoad) {
              f.colourIndex = 200;
          }),
          "beyond a palette"},
+        {"pixel naming the first colour past its palette", with([](BmpFields& f) {
+             f.bitsPerPixel = 8;
+             f.coloursUsed = f.paletteEntries = 4;
+             f.colourIndex = 4;
+         }),
+         "beyond a palette"},
+        {"old header", with([](BmpFields& f) { f.headerSize = 12; }), nullptr},
+        {"old header, full palette", with([](BmpFields& f) {
+             f.headerSize = 12;
+             f.bitsPerPixel = 8;
+             f.paletteEntries = 256;
+             f.colourIndex = 201;
+         }),
+         nullptr},
+        {"old header, four bits", with([](BmpFields& f) {
+             f.headerSize = 12;
+             f.bitsPerPixel = 4;
+             f.paletteEntries = 16;
+             f.colourIndex = 9;
+         }),
+         nullptr},
+        {"old header, height 0xFFFF", with([](BmpFields& f) {
+             f.headerSize = 12;
+             f.height = 0xFFFF;
+         }),
+         "out of range"},
+        {"old header, last row cut short", with([](BmpFields& f) {
+             f.headerSize = 12;
+             f.cut = 1;
+         }),
+         "past the end"},
+        {"old header, palette cut short", with([](BmpFields& f) {
+             f.headerSize = 12;
+             f.bitsPerPixel = 8;
+             f.paletteEntries = 200;
+         }),
+         "palette"},
         {"header of 0 bytes", with([](BmpFields& f) { f.headerSize = 0; }), "header"},
         {"header of 0xFFFFFFFF bytes", with([](BmpFields& f) { f.headerSize = 0xFFFFFFFF; }),
          "header"},
@@ -334,6 +453,14 @@ TEST_F(ImageTest, PicturesWithAbsurdHeadersDoNotLoad) {
             ASSERT_NE(image, nullptr) << SDL_GetError();
             EXPECT_EQ(image->w, c.fields.width);
             EXPECT_EQ(image->h, std::abs(c.fields.height));
+            SDL_Color expected;
+            if (topLeftColour(c.fields, expected)) {
+                Uint8 r, g, b;
+                SDL_GetRGB(readPixel(image, 0, 0), image->format, &r, &g, &b);
+                EXPECT_EQ(r >> 3, expected.r >> 3);
+                EXPECT_EQ(g >> 2, expected.g >> 2);
+                EXPECT_EQ(b >> 3, expected.b >> 3);
+            }
             EXPECT_EQ(SDL_BlitSurface(image, nullptr, target, nullptr), 0);
             SDL_FreeSurface(image);
         } else {

@@ -10,8 +10,6 @@ constexpr std::uint32_t oldHeaderSize = 12; // width and height in 16 bits, no c
 constexpr std::uint32_t classicHeaderSize = 40;
 constexpr std::uint32_t uncompressed = 0;
 constexpr std::uint32_t bitFields = 3;
-// Far beyond the game's window (398 x 558): a larger side is a damaged header, not a picture.
-constexpr std::int64_t largestSide = 4096;
 
 // What the headers say, in the units SDL reads them in.
 struct BmpHeader {
@@ -126,7 +124,7 @@ std::string paletteProblem(const BmpHeader& header, const FileView& file) {
 
 } // namespace
 
-std::string bmpProblem(const Uint8* bytes, std::size_t size) {
+std::string bmpHeaderProblem(const Uint8* bytes, std::size_t size) {
     const FileView file(bytes, size);
     if (!file.holds(0, fileHeaderSize + 4) || file.at(0)[0] != 'B' || file.at(0)[1] != 'M')
         return "not a BMP picture";
@@ -137,13 +135,23 @@ std::string bmpProblem(const Uint8* bytes, std::size_t size) {
         return "BMP header runs past the end of the file";
     const BmpHeader header = readHeader(file);
     const std::int64_t height = std::abs(header.height);
-    if (header.width < 1 || header.width > largestSide || height < 1 || height > largestSide)
+    if (header.width < 1 || header.width > largestBmpSide || height < 1 || height > largestBmpSide)
         return "picture size " + std::to_string(header.width) + " x " +
                std::to_string(header.height) + " is out of range";
-    const std::string depth = depthProblem(header);
-    if (!depth.empty())
-        return depth;
-    if (!file.holds(header.pixelsAt, rowBytes(header) * height) ||
+    return depthProblem(header);
+}
+
+std::string bmpProblem(const Uint8* bytes, std::size_t size) {
+    const std::string headerProblem = bmpHeaderProblem(bytes, size);
+    if (!headerProblem.empty())
+        return headerProblem;
+    if (size > largestBmpFile)
+        return "file is longer than the " + std::to_string(largestBmpFile) +
+               " bytes any picture of up to " + std::to_string(largestBmpSide) + " x " +
+               std::to_string(largestBmpSide) + " pixels may take";
+    const FileView file(bytes, size);
+    const BmpHeader header = readHeader(file);
+    if (!file.holds(header.pixelsAt, rowBytes(header) * std::abs(header.height)) ||
         !file.holds(header.pixelsAt, header.imageSize))
         return "pixel data runs past the end of the file";
     if (header.bitsPerPixel <= 8)

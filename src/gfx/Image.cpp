@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Signals.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,17 +41,34 @@ std::string& firstRequiredFailure() {
     return failure;
 }
 
-// The whole file, or false with SDL's reason set when it cannot be opened or read.
-bool readWholeFile(const std::string& path, FileBytes& bytes) {
+// Appends the stream's next bytes until `bytes` holds `total` of them or the file ends; false
+// with SDL's reason set when reading fails.
+bool readUpTo(SDL_RWops* stream, std::size_t total, FileBytes& bytes) {
+    Uint8 chunk[16384];
+    while (bytes.size() < total) {
+        const std::size_t wanted = std::min(sizeof chunk, total - bytes.size());
+        const int got = SDL_RWread(stream, chunk, 1, static_cast<int>(wanted));
+        if (got <= 0)
+            return got == 0;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return true;
+}
+
+// As much of the file as the check needs to judge it: the headers first, and only when they
+// describe a picture worth reading, the rest up to one byte past the longest file a picture
+// may have. However long the file, however large the picture it claims, no more is read or
+// held, so nothing the file says decides how much memory its load takes. False with SDL's
+// reason set when the file cannot be opened or read.
+bool readPicture(const std::string& path, FileBytes& bytes) {
     SDL_RWops* stream = platform::openStream(path, "rb");
     if (stream == nullptr)
         return false;
-    Uint8 chunk[4096];
-    int got;
-    while ((got = SDL_RWread(stream, chunk, 1, sizeof chunk)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    bool read = readUpTo(stream, bmpHeadersSize, bytes);
+    if (read && bmpHeaderProblem(bytes.data(), bytes.size()).empty())
+        read = readUpTo(stream, largestBmpFile + 1, bytes);
     SDL_RWclose(stream);
-    return got == 0;
+    return read;
 }
 
 // The conversion reduces each channel exactly as a blit from the file's format onto the canvas
@@ -95,7 +113,7 @@ SDL_Surface* loadImage(const std::string& path) {
     if (kept != pictures.end())
         return copyOf(kept->second.get());
     FileBytes bytes;
-    if (!readWholeFile(path, bytes))
+    if (!readPicture(path, bytes))
         return nullptr;
     const std::string problem = bmpProblem(bytes.data(), bytes.size());
     if (!problem.empty()) {

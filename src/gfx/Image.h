@@ -12,8 +12,9 @@ SDL_Surface* createCanvas(int width, int height);
 // stream), converted once to the canvas's format so that every later blit is a plain copy.
 // The converted picture is kept after the first load, and every load returns a surface of its
 // own copied from it, so the many copies of the same picture that the board and the balls own
-// cost no disk reads. Returns null on failure, with SDL's error saying why; a file whose header
-// SDL could not safely be given (bmpProblem) fails too.
+// cost no disk reads. Returns null on failure, with SDL's error saying why; a file that SDL could
+// not safely be given (bmpProblem: an absurd header, a picture too large, a file too long)
+// fails too, and is read no further than needed to tell.
 SDL_Surface* loadImage(const std::string& path);
 
 // The same for a picture the game cannot run without. A failure is remembered, the first one
@@ -25,5 +26,7 @@ SDL_Surface* loadRequiredImage(const std::string& path);
 const std::string& requiredImageFailure();
 void clearRequiredImageFailure();
 
-// Forgets the kept pictures (for tests that rewrite pictures, and at the end of a run).
+// Forgets the kept pictures, so that the next loads read the files as they are now. Only the
+// tests and benchmarks call it, between the runs they make in one process; a run of the game
+// keeps its pictures until the program exits.
 void clearImageCache();
