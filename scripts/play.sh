@@ -3,9 +3,23 @@
 # arguments go to the game (./scripts/play.sh --scale 2). apt's output goes to build/apt.log and
 # the build's to build/build.log, shown only when the build fails, so a game that is already
 # built starts with nothing but its own output.
+#   --sanitize   (first) the same with AddressSanitizer and UndefinedBehaviorSanitizer, in
+#                build-sanitize: a fault or a leak at quit ends the game with its report
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
+# Only the game: the tests and the benchmarks need tools a player has no use for.
+options=(-DVESK_TESTS=OFF -DVESK_BENCHMARKS=OFF)
+if [ "${1:-}" = --sanitize ]; then
+    shift
+    build="$root/build-sanitize"
+    options+=(-DVESK_SANITIZE=ON)
+    # shellcheck source=scripts/sanitizers.sh
+    source "$root/scripts/sanitizers.sh"
+    # A leak inside libX11 is recorded only up to libX11's first frame unless the allocation's
+    # stack is unwound in full; lsan.supp's rule for it names a frame further up.
+    ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 
 # Copies the build's output into the log, saying once that there is work to do: a build with
 # nothing to do prints only "Built target" lines.
@@ -21,12 +35,10 @@ log_build() {
     done
 }
 
-# Only the game: the tests and the benchmarks need tools a player has no use for. A folder set
-# up before (by the test script, say) keeps its own options; CMake configures it again by
-# itself when the project changes.
+# A folder set up before (by the test script, say) keeps its own options; CMake configures it
+# again by itself when the project changes.
 configure() {
-    [ -f "$build/CMakeCache.txt" ] ||
-        cmake -S "$root" -B "$build" -DVESK_TESTS=OFF -DVESK_BENCHMARKS=OFF
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" "${options[@]}"
 }
 
 mkdir -p "$build"

@@ -49,7 +49,8 @@ step() {
 
 mkdir -p "$(dirname "$log")"
 echo "== $(date)" >>"$log"
-step "Updating package lists ..." apt-get update
+step "Updating package lists ..." apt-get -o DPkg::Lock::Timeout=600 update
 if [ ${#missing[@]} -gt 0 ]; then
-    step "Installing: ${missing[*]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    step "Installing: ${missing[*]}" apt-get -o DPkg::Lock::Timeout=600 install -y \
+        --no-install-recommends "${missing[@]}"
 fi

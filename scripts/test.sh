@@ -59,9 +59,8 @@ mkdir -p "$dir"
 case "$mode" in
 --sanitize)
     "$root/scripts/build.sh" "$dir" -DVESK_TESTS=ON -DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-    export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    # shellcheck source=scripts/sanitizers.sh
+    source "$root/scripts/sanitizers.sh"
     ;;
 --compat)
     "$root/scripts/build.sh" "$dir" -DVESK_TESTS=ON
