@@ -2,10 +2,12 @@
 # Builds Vesk (installing what is missing) and runs every test, headless: each test in a
 # process of its own through CTest, then the whole suite once in one process, where a test
 # that leaves something behind trips up the ones after it.
-#   --sanitize   build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
-#   --compat     run the build in build against the SDL 1.2 compatibility library over SDL2,
-#                as newer distributions ship it: Debian's package is downloaded and unpacked
-#                into build/sdl-compat, the system's SDL is left as it is
+#   --sanitize      build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
+#   --compat        run the build in build against the SDL 1.2 compatibility library over SDL2,
+#                   as newer distributions ship it: Debian's package is downloaded and unpacked
+#                   into build/sdl-compat, the system's SDL is left as it is
+#   --with PACKAGE  install a further package the run needs (may be given more than once)
+# apt's output goes to apt.log in the build folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -22,9 +24,7 @@ unpack_compat_sdl() {
     if ! ls "$folder"/libsdl1.2-compat_*.deb >/dev/null 2>&1; then
         # The package lists may never have been fetched on a machine that had all it needed.
         if ! download_compat_sdl "$folder" 2>/dev/null; then
-            local sudo=""
-            if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-            $sudo apt-get update -qq
+            "$root/scripts/setup.sh" "$1/apt.log" --lists >&2
             download_compat_sdl "$folder"
         fi
     fi
@@ -33,29 +33,44 @@ unpack_compat_sdl() {
     dirname "$(find "$folder/root" -name libSDL-1.2.so.0 | head -n 1)"
 }
 
-# The compatibility library runs over SDL2's runtime library.
+mode=""
 extra=()
-if [ "${1:-}" = "--compat" ]; then extra=(libsdl2-2.0-0); fi
-"$root/scripts/setup.sh" "${extra[@]}"
-case "${1:-}" in
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --sanitize | --compat) mode="$1" ;;
+    --with)
+        extra+=("${2:?--with needs a package}")
+        shift
+        ;;
+    *)
+        echo "usage: $0 [--sanitize | --compat] [--with PACKAGE]..." >&2
+        exit 64
+        ;;
+    esac
+    shift
+done
+
+dir="$root/build"
+if [ "$mode" = --sanitize ]; then dir="$root/build-sanitize"; fi
+# The compatibility library runs over SDL2's runtime library.
+if [ "$mode" = --compat ]; then extra+=(libsdl2-2.0-0); fi
+mkdir -p "$dir"
+"$root/scripts/setup.sh" "$dir/apt.log" --game --tests "${extra[@]}"
+case "$mode" in
 --sanitize)
-    dir="$root/build-sanitize"
-    "$root/scripts/build.sh" "$dir" -DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-    export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    "$root/scripts/build.sh" "$dir" -DVESK_TESTS=ON -DVESK_SANITIZE=ON -DVESK_BENCHMARKS=OFF
+    # shellcheck source=scripts/sanitizers.sh
+    source "$root/scripts/sanitizers.sh"
     ;;
 --compat)
-    dir="$root/build"
-    "$root/scripts/build.sh" "$dir"
+    "$root/scripts/build.sh" "$dir" -DVESK_TESTS=ON
     library="$(unpack_compat_sdl "$dir")"
     export LD_LIBRARY_PATH="$library${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
     # The SDL library test then fails unless the loader really gave the tests this library.
     export VESK_EXPECT_SDL_COMPAT=1
     ;;
 *)
-    dir="$root/build"
-    "$root/scripts/build.sh" "$dir"
+    "$root/scripts/build.sh" "$dir" -DVESK_TESTS=ON -DVESK_BENCHMARKS=ON
     ;;
 esac
 cd "$dir"
