@@ -5,7 +5,7 @@
 #   LOG       apt's output (the log's path is printed when a step fails)
 #   --game    building and running the game
 #   --tests   building and running the tests and the benchmarks, packing the .deb and checking
-#             the desktop entry and the metainfo installed with the game
+#             it (lintian) and the desktop entry and the metainfo installed with the game
 #   --lists   fetch the package lists even when nothing is missing, for `apt-get download`
 #   PACKAGE   any further package
 set -euo pipefail
@@ -17,7 +17,10 @@ lists=""
 for word in "$@"; do
     case "$word" in
     --game) packages+=(g++ cmake make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev zlib1g-dev) ;;
-    --tests) packages+=(libgtest-dev libbenchmark-dev dpkg-dev file desktop-file-utils appstream) ;;
+    --tests)
+        packages+=(libgtest-dev libbenchmark-dev dpkg-dev file desktop-file-utils appstream
+                   lintian)
+        ;;
     --lists) lists=1 ;;
     *) packages+=("$word") ;;
     esac
