@@ -14,7 +14,8 @@ SDL_Surface* createCanvas(int width, int height);
 // own copied from it, so the many copies of the same picture that the board and the balls own
 // cost no disk reads. Returns null on failure, with SDL's error saying why; a file that SDL could
 // not safely be given (bmpProblem: an absurd header, a picture too large, a file too long)
-// fails too, and is read no further than needed to tell.
+// fails too, and is read no further than needed to tell. Once a quit has been signalled nothing
+// more is loaded, so a long start-up ends at once.
 SDL_Surface* loadImage(const std::string& path);
 
 // The same for a picture the game cannot run without. A failure is remembered, the first one
