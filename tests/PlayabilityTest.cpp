@@ -11,6 +11,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -357,10 +358,24 @@ void fillRandomly(std::mt19937& random) {
         game().board.tileAt(i).setKind(anyColour(random));
 }
 
+// How many random boards to try: VESK_RANDOM_BOARDS=10000 for a long run, a few hundred for the
+// suite. Zero when the variable holds no positive whole number.
+int randomBoardCount() {
+    const char* text = std::getenv("VESK_RANDOM_BOARDS");
+    if (text == nullptr)
+        return 300;
+    char* end = nullptr;
+    const long count = std::strtol(text, &end, 10);
+    return *text != '\0' && *end == '\0' && count > 0 && count <= 10000000 ? static_cast<int>(count)
+                                                                           : 0;
+}
+
 // Every third board also gets a few holes and dead tiles, as played boards do: a ball may then
 // end near one of them, but it must still end.
 TEST_F(PlayabilityTest, NoBoardHoldsABallForever) {
-    constexpr int boards = 300;
+    const int boards = randomBoardCount();
+    ASSERT_GT(boards, 0) << "VESK_RANDOM_BOARDS must be a positive whole number";
+    RecordProperty("boards", boards);
     std::mt19937 random(7);
     std::uniform_int_distribution<std::int32_t> anyCell(0, 35);
     std::uniform_int_distribution<int> gapCount(1, 6);
