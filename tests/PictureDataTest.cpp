@@ -125,10 +125,12 @@ std::set<Rgb> coloursOf(std::initializer_list<const char*> names) {
 
 // The funnel's surface: a 45° ridge at x 196/197 just under the progress bar, then one row down
 // per two across. A ball sinks a ball's height into it, so it is black that deep and a row more;
-// the body below is open.
+// the body below is open. On the right, where a ball rolls on further before its exit (x > 330),
+// the slope levels out at row 541, so that a ball sunk into it stays inside the window.
 int funnelTop(int x) {
     const int d = x <= 196 ? 196 - x : x - 197;
-    return d <= 18 ? 473 + d : 473 + 18 + (d - 18) / 2;
+    const int top = d <= 18 ? 473 + d : 473 + 18 + (d - 18) / 2;
+    return x > 196 && top > 541 && top < 558 ? 541 : top;
 }
 constexpr int funnelSurfaceRows = 18;
 

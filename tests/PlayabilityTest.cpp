@@ -67,6 +67,14 @@ struct Track {
                 return p.x;
         return -1;
     }
+    // Whether the ball stayed whole inside the window all the way: it sinks its own height into
+    // the funnel, so a funnel too deep near an exit would roll it half out of the picture.
+    bool stayedInsideWindow() const {
+        for (const Point& p : corners)
+            if (p.x < 0 || p.y < 0 || p.x + driver::ballSize > 398 || p.y + driver::ballSize > 558)
+                return false;
+        return true;
+    }
     // Steps between the ball's top reaching y0 and reaching y1, or -1.
     int stepsBetween(int y0, int y1) const {
         int first = -1;
@@ -321,6 +329,7 @@ TEST_F(PlayabilityTest, EveryColumnCanReachEitherExit) {
             game().rack.releaseSelected();
             const Track track = followOne(game().rack.ball(column, 0));
             ASSERT_TRUE(track.ended) << describe(track);
+            EXPECT_TRUE(track.stayedInsideWindow()) << describe(track);
             EXPECT_EQ(track.ending, toLeftExit ? Ending::leftExit : Ending::rightExit)
                 << describe(track);
         }
@@ -394,6 +403,7 @@ TEST_F(PlayabilityTest, NoBoardHoldsABallForever) {
         const std::vector<Track> tracks = follow(balls);
         for (int column = 0; column < 6; ++column) {
             const Track& track = tracks[column];
+            EXPECT_TRUE(track.stayedInsideWindow()) << "board " << board << " " << describe(track);
             if (track.ended && (withGaps || track.ending != Ending::elsewhere))
                 continue;
             ++stuck;

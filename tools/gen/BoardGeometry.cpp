@@ -72,7 +72,13 @@ int funnelTop(int x) {
     constexpr int ridgeTop = 473;
     const int distance = x <= funnelRidgeX ? funnelRidgeX - x : x - funnelRidgeX - 1;
     const int top = distance <= 18 ? ridgeTop + distance : ridgeTop + 18 + (distance - 18) / 2;
-    return top > windowHeight - 1 ? windowHeight : top;
+    if (top > windowHeight - 1)
+        return windowHeight;
+    // A rolling ball sinks its own height into the surface, and the right exit takes it only
+    // past x 330, 17 columns further out than the left exit lies from the ridge: the right slope
+    // levels out where a ball sunk into it would reach past the window's bottom.
+    const int lowestRolled = windowHeight - ballSize;
+    return x > funnelRidgeX && top > lowestRolled ? lowestRolled : top;
 }
 
 } // namespace art::geometry
