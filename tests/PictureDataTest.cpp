@@ -123,10 +123,16 @@ std::set<Rgb> coloursOf(std::initializer_list<const char*> names) {
     return colours;
 }
 
+// The funnel's surface: a 45° ridge at x 196/197 just under the progress bar, then one row down
+// per two across. A ball sinks a ball's height into it, so it is black that deep and a row more;
+// the body below is open. On the right, where a ball rolls on further before its exit (x > 330),
+// the slope levels out at row 541, so that a ball sunk into it stays inside the window.
 int funnelTop(int x) {
     const int d = x <= 196 ? 196 - x : x - 197;
-    return d <= 18 ? 459 + d : 459 + 18 + (d - 18) / 2;
+    const int top = d <= 18 ? 473 + d : 473 + 18 + (d - 18) / 2;
+    return x > 196 && top > 541 && top < 558 ? 541 : top;
 }
+constexpr int funnelSurfaceRows = 18;
 
 bool backdropBlack(int x, int y) {
     if (x < 2 || x >= 396)
@@ -134,7 +140,7 @@ bool backdropBlack(int x, int y) {
     for (int r = 0; r < 6; ++r)
         if ((x == 19 || x == 374) && y >= 111 + 59 * r && y < 116 + 59 * r)
             return true; // the posts that turn hooks in the edge columns
-    return y >= funnelTop(x);
+    return y >= funnelTop(x) && y < funnelTop(x) + funnelSurfaceRows;
 }
 
 struct Expected {
@@ -327,15 +333,18 @@ TEST(PictureData, BackdropIsBlackExactlyOnWallsPostsAndFunnel) {
     expectBlackExactly(backdrop.get(), {0, 0, 398, 558}, backdropBlack, "backdrop");
     expectBlackExactly(
         back.get(), {0, 0, 398, 558}, [](int, int) { return false; }, "back");
-    // The funnel: a 45° ridge at x 196/197 from y 459, then one row down per two across, at
-    // least 17 rows below the board, and no funnel black in the margins down to the exits.
-    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 196, 459)));
-    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 197, 459)));
-    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 196, 458)));
-    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 178, 476)));
-    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 178, 477)));
-    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 100, 515)));
-    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 100, 516)));
+    // The funnel's surface: the ridge's tip at x 196/197, y 473, just under the progress bar,
+    // at least 17 rows below the board; one row down per two across from 18 columns out; 18
+    // rows of black and then the open body.
+    for (int x : {196, 197}) {
+        EXPECT_FALSE(isBlack(colourAt(backdrop.get(), x, 472))) << x;
+        EXPECT_TRUE(isBlack(colourAt(backdrop.get(), x, 473))) << x;
+    }
+    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 178, 490)));
+    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 178, 491)));
+    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 100, 529)));
+    EXPECT_TRUE(isBlack(colourAt(backdrop.get(), 100, 547)));
+    EXPECT_FALSE(isBlack(colourAt(backdrop.get(), 100, 548)));
     // A ball falling down a margin (17 rows tall) reaches its exit zone below y 462.
     for (int y = 88; y < 462 + 17; ++y) {
         for (int x = 2; x <= 18; ++x)
@@ -344,6 +353,49 @@ TEST(PictureData, BackdropIsBlackExactlyOnWallsPostsAndFunnel) {
         for (int x = 375; x <= 395; ++x)
             EXPECT_FALSE(isBlack(colourAt(backdrop.get(), x, y)))
                 << "right margin " << x << ", " << y;
+    }
+}
+
+// The progress and score bars add (-120, -21, +130) modulo 256 to whatever the frame shows
+// beneath them: the bar's empty colour turns into its full one, but black turns lime and any
+// other colour garish. So what the back and the backdrop show there together is one plain
+// colour, which the tint does not make solid either.
+TEST(PictureData, TheBarsTintOnePlainColour) {
+    Surface back = loadPicture("sprites/back.bmp");
+    Surface backdrop = loadPicture("sprites/backdrop.bmp");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(backdrop, nullptr);
+    const auto shown = [&](int x, int y) {
+        const Rgb c = colourAt(backdrop.get(), x, y);
+        return isKey(c) ? colourAt(back.get(), x, y) : c;
+    };
+    Surface canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0));
+    ASSERT_NE(canvas, nullptr);
+    struct Bar {
+        const char* name;
+        Box area;
+    };
+    // The score bars grow up from row 451 to row 83 at most.
+    const Bar bars[] = {{"progress bar", {79, 446, 240, 27}},
+                        {"left score bar", {14, 83, 6, 369}},
+                        {"right score bar", {378, 83, 6, 369}}};
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        std::set<Rgb> colours;
+        for (int y = bar.area.y; y < bar.area.y + bar.area.h; ++y)
+            for (int x = bar.area.x; x < bar.area.x + bar.area.w; ++x)
+                if (!backdropBlack(x, y)) // the margin posts at x 19 stay for the balls
+                    colours.insert(shown(x, y));
+        ASSERT_FALSE(colours.empty()) << "all black";
+        const Rgb c = *colours.begin();
+        EXPECT_EQ(colours.size(), 1u) << "(" << c.r << ", " << c.g << ", " << c.b << ") and "
+                                      << colours.size() - 1 << " more";
+        const Uint32 onCanvas = SDL_MapRGB(canvas->format, c.r, c.g, c.b);
+        EXPECT_NE(onCanvas, 0u) << "solid";
+        Uint8 r, g, b;
+        SDL_GetRGB(onCanvas, canvas->format, &r, &g, &b);
+        EXPECT_NE(SDL_MapRGB(canvas->format, (r - 120) & 255, (g - 21) & 255, (b + 130) & 255), 0u)
+            << "solid under the bar";
     }
 }
 

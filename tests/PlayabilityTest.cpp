@@ -11,6 +11,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -65,6 +66,14 @@ struct Track {
             if (p.y == y)
                 return p.x;
         return -1;
+    }
+    // Whether the ball stayed whole inside the window all the way: it sinks its own height into
+    // the funnel, so a funnel too deep near an exit would roll it half out of the picture.
+    bool stayedInsideWindow() const {
+        for (const Point& p : corners)
+            if (p.x < 0 || p.y < 0 || p.x + driver::ballSize > 398 || p.y + driver::ballSize > 558)
+                return false;
+        return true;
     }
     // Steps between the ball's top reaching y0 and reaching y1, or -1.
     int stepsBetween(int y0, int y1) const {
@@ -320,6 +329,7 @@ TEST_F(PlayabilityTest, EveryColumnCanReachEitherExit) {
             game().rack.releaseSelected();
             const Track track = followOne(game().rack.ball(column, 0));
             ASSERT_TRUE(track.ended) << describe(track);
+            EXPECT_TRUE(track.stayedInsideWindow()) << describe(track);
             EXPECT_EQ(track.ending, toLeftExit ? Ending::leftExit : Ending::rightExit)
                 << describe(track);
         }
@@ -357,10 +367,24 @@ void fillRandomly(std::mt19937& random) {
         game().board.tileAt(i).setKind(anyColour(random));
 }
 
+// How many random boards to try: VESK_RANDOM_BOARDS=10000 for a long run, a few hundred for the
+// suite. Zero when the variable holds no positive whole number.
+int randomBoardCount() {
+    const char* text = std::getenv("VESK_RANDOM_BOARDS");
+    if (text == nullptr)
+        return 300;
+    char* end = nullptr;
+    const long count = std::strtol(text, &end, 10);
+    return *text != '\0' && *end == '\0' && count > 0 && count <= 10000000 ? static_cast<int>(count)
+                                                                           : 0;
+}
+
 // Every third board also gets a few holes and dead tiles, as played boards do: a ball may then
 // end near one of them, but it must still end.
 TEST_F(PlayabilityTest, NoBoardHoldsABallForever) {
-    constexpr int boards = 300;
+    const int boards = randomBoardCount();
+    ASSERT_GT(boards, 0) << "VESK_RANDOM_BOARDS must be a positive whole number";
+    RecordProperty("boards", boards);
     std::mt19937 random(7);
     std::uniform_int_distribution<std::int32_t> anyCell(0, 35);
     std::uniform_int_distribution<int> gapCount(1, 6);
@@ -379,6 +403,7 @@ TEST_F(PlayabilityTest, NoBoardHoldsABallForever) {
         const std::vector<Track> tracks = follow(balls);
         for (int column = 0; column < 6; ++column) {
             const Track& track = tracks[column];
+            EXPECT_TRUE(track.stayedInsideWindow()) << "board " << board << " " << describe(track);
             if (track.ended && (withGaps || track.ending != Ending::elsewhere))
                 continue;
             ++stuck;

@@ -14,7 +14,7 @@ using namespace geometry;
 constexpr int rackHeight = boardY;
 constexpr int exitLine = 462;
 // Plain tracks the game tints into the progress and score bars.
-constexpr Rect progressTrack{79, 446, 239, 27};
+constexpr Rect progressTrack{79, 446, 240, 27};
 constexpr Rect leftScoreTrack{14, 82, 6, 371};
 constexpr Rect rightScoreTrack{378, 82, 6, 371};
 
@@ -22,8 +22,8 @@ int columnBallX(int column) {
     return 43 + tileSize * column;
 }
 
-void drawRivet(Raster& backdrop, int x, int y) {
-    shapes::disc(backdrop, x + 0.5, y + 0.5, 2.2, palette::bronze);
+void drawRivet(Raster& backdrop, int x, int y, Rgb rim = palette::bronze) {
+    shapes::disc(backdrop, x + 0.5, y + 0.5, 2.2, rim);
     shapes::disc(backdrop, x, y, 1.2, palette::brassLight);
 }
 
@@ -82,12 +82,17 @@ void drawFloor(Raster& backdrop) {
     const int top = boardY + boardSize;
     shapes::verticalGradient(backdrop, {2, top, windowWidth - 4, windowHeight - top},
                              palette::indigo, palette::indigoLight);
-    // The feet of the score bars and the progress bar's track.
+    // The feet of the score bars and the progress bar's frame.
     backdrop.fillRect({20, 446, 4, 6}, palette::brass);
     backdrop.fillRect({374, 446, 4, 6}, palette::brass);
     backdrop.fillRect(
         {progressTrack.x - 2, progressTrack.y - 2, progressTrack.w + 4, progressTrack.h + 4},
         palette::brassDark);
+}
+
+// Drawn after the funnel, whose lit rim reaches up to its ridge: the bar's tint turns every
+// colour but the track's own into a garish one.
+void drawProgressTrack(Raster& backdrop) {
     backdrop.fillRect(progressTrack, palette::brass);
 }
 
@@ -106,17 +111,84 @@ void drawExitSign(Raster& backdrop, int x, bool plus) {
                           2);
 }
 
+// One half of the funnel's body: the left half leads to the plus exit, the right one to the
+// minus exit, and each wears its balls' colour.
+struct FunnelSide {
+    Rgb face;
+    bool plus;
+};
+
+constexpr int funnelStripRows = 2;
+
+// The first row of the plate under the black, at window column x.
+int plateTop(int x) {
+    return funnelTop(x) + funnelSurfaceRows + funnelStripRows;
+}
+
+FunnelSide funnelSide(int x) {
+    return x <= funnelRidgeX ? FunnelSide{palette::plusFace, true}
+                             : FunnelSide{palette::minusFace, false};
+}
+
+// One column of the funnel: a lit rim over the black chute the balls roll in, a strip of the
+// exit's colour under it, then a bronze plate darkening towards the floor.
+void drawFunnelColumn(Raster& backdrop, int x) {
+    const int top = funnelTop(x);
+    if (top >= windowHeight)
+        return;
+    backdrop.set(x, top - 1, palette::brassLight);
+    backdrop.set(x, top - 2, palette::brass);
+    backdrop.set(x, top - 3, palette::brassDark);
+    backdrop.fillRect({x, top, 1, funnelSurfaceRows}, solidBlack);
+    backdrop.fillRect({x, top + funnelSurfaceRows, 1, funnelStripRows},
+                      scaled(funnelSide(x).face, 0.8));
+    // Lit alike across the whole plate, from under the ridge down to the floor.
+    const int litTop = plateTop(funnelRidgeX);
+    const Rgb light = mix(palette::bronze, palette::brassDark, 0.35);
+    const Rgb dark = scaled(palette::bronze, 0.55);
+    for (int y = plateTop(x); y < windowHeight; ++y)
+        backdrop.set(x, y,
+                     mix(light, dark, static_cast<double>(y - litTop) / (windowHeight - litTop)));
+}
+
+// The exit's ball on the plate, as the balls show it (+ on orange, - on blue), and an arrow
+// down the slope towards the exit.
+void drawExitMark(Raster& backdrop, int centreX, const FunnelSide& side) {
+    constexpr int centreY = 539;
+    shapes::disc(backdrop, centreX + 0.5, centreY + 0.5, 9.5, palette::bronze);
+    shapes::sphere(backdrop, centreX + 0.5, centreY + 0.5, 8.5, scaled(side.face, 0.6), side.face,
+                   mix(side.face, palette::cream, 0.6));
+    backdrop.fillRect({centreX - 4, centreY - 1, 9, 3}, palette::cream);
+    if (side.plus)
+        backdrop.fillRect({centreX - 1, centreY - 4, 3, 9}, palette::cream);
+    const int out = side.plus ? -1 : 1;
+    const double tipX = centreX + 0.5 + out * 24;
+    const double baseX = centreX + 0.5 + out * 15;
+    shapes::polygon(backdrop,
+                    {{tipX, centreY + 4.5}, {baseX, centreY - 1.0}, {baseX, centreY + 10.0}},
+                    side.face);
+}
+
+// The column mirrored about the ridge, which lies between columns 196 and 197.
+int mirrored(int x) {
+    return 2 * funnelRidgeX + 1 - x;
+}
+
 void drawFunnel(Raster& backdrop) {
-    for (int x = 2; x < windowWidth - 2; ++x) {
-        const int top = funnelTop(x);
-        if (top < windowHeight) {
-            // The lit rim of the slope the balls roll down.
-            backdrop.set(x, top - 1, palette::brassLight);
-            backdrop.set(x, top - 2, palette::brass);
-            backdrop.set(x, top - 3, palette::brassDark);
-        }
-        backdrop.fillRect({x, top, 1, windowHeight - top}, solidBlack);
+    for (int x = 2; x < windowWidth - 2; ++x)
+        drawFunnelColumn(backdrop, x);
+    // The seam between the two halves, under the ridge.
+    const int seamTop = plateTop(funnelRidgeX);
+    backdrop.fillRect({funnelRidgeX, seamTop, 2, windowHeight - seamTop}, palette::brassDark);
+    constexpr int markX = funnelRidgeX - 45;
+    for (int x = 82; x < funnelRidgeX - 10; x += 22) {
+        if (x > markX - 32 && x < markX + 14)
+            continue;
+        for (int column : {x, mirrored(x)})
+            drawRivet(backdrop, column, plateTop(column) + 4, scaled(palette::bronze, 0.5));
     }
+    drawExitMark(backdrop, markX, funnelSide(markX));
+    drawExitMark(backdrop, mirrored(markX), funnelSide(mirrored(markX)));
 }
 
 void drawWalls(Raster& backdrop) {
@@ -161,6 +233,7 @@ Raster drawBackdrop() {
     drawExitSign(backdrop, 22, true);
     drawExitSign(backdrop, 328, false);
     drawFunnel(backdrop);
+    drawProgressTrack(backdrop);
     drawWalls(backdrop);
     return backdrop;
 }

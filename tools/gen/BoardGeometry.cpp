@@ -67,10 +67,18 @@ std::vector<Rect> backdropWalls() {
 
 int funnelTop(int x) {
     // A 45° ridge between x 196 and 197 that flattens to one row down per two across, so a
-    // ball that leaves the board rolls off to the nearer exit and never rests on the ridge.
-    const int distance = x <= 196 ? 196 - x : x - 197;
-    const int top = distance <= 18 ? 459 + distance : 459 + 18 + (distance - 18) / 2;
-    return top > windowHeight - 1 ? windowHeight : top;
+    // ball that leaves the board rolls off to the nearer exit and never rests on the ridge. The
+    // ridge sits just under the progress bar: the bar's tint would turn black into lime.
+    constexpr int ridgeTop = 473;
+    const int distance = x <= funnelRidgeX ? funnelRidgeX - x : x - funnelRidgeX - 1;
+    const int top = distance <= 18 ? ridgeTop + distance : ridgeTop + 18 + (distance - 18) / 2;
+    if (top > windowHeight - 1)
+        return windowHeight;
+    // A rolling ball sinks its own height into the surface, and the right exit takes it only
+    // past x 330, 17 columns further out than the left exit lies from the ridge: the right slope
+    // levels out where a ball sunk into it would reach past the window's bottom.
+    const int lowestRolled = windowHeight - ballSize;
+    return x > funnelRidgeX && top > lowestRolled ? lowestRolled : top;
 }
 
 } // namespace art::geometry

@@ -34,7 +34,15 @@ std::vector<Rect> ballPath(int kind);
 
 // Window walls and the posts that turn balls in the board's edge columns, in window pixels.
 std::vector<Rect> backdropWalls();
-// The first black row of the exit funnel at window column x (walls aside), or windowHeight
+// The last window column whose funnel slopes down to the left (plus) exit; the next one slopes
+// to the right (minus) exit.
+constexpr int funnelRidgeX = 196;
+// The rows of pure black under the funnel's surface. A ball that lands on it sinks until the
+// side of its top row meets the surface, so its bottom reads up to a ball's height below it; with
+// one row more every read is black and the balls roll exactly as on a solid funnel. The body
+// below is drawn in open colours.
+constexpr int funnelSurfaceRows = 18;
+// The funnel's surface at window column x: its first black row (walls aside), or windowHeight
 // where the column has no funnel black.
 int funnelTop(int x);
 
