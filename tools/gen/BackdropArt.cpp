@@ -224,9 +224,10 @@ Raster drawTrayFocus() {
     constexpr int atX = 3;
     constexpr int atY = 492;
     constexpr int slotX[] = {9, 74, 139, 203, 268, 333};
+    constexpr int slotTop = 497;
     Raster frame(391, 65);
     for (const int x : slotX)
-        frame.blit(frameAround(62, 62, palette::gold), x - 3 - atX, 497 - 3 - atY, true);
+        frame.blit(frameAround(62, 62, palette::gold), x - 3 - atX, slotTop - 3 - atY, true);
     return frame;
 }
 

@@ -61,16 +61,19 @@ void drawLogo(Raster& picture, int centreX, int top, int scale) {
 // fine detail as noise. So the plate inside that radius is flat, and the detail (a brass rim,
 // balls circling on their orbit) lies outside it.
 void drawEmblem(Raster& picture, int cx, int cy) {
+    const auto onOrbit = [cx, cy](double degrees) {
+        constexpr double orbit = 96;
+        const double angle = degrees * pi / 180;
+        return Point2{cx + orbit * std::cos(angle), cy + orbit * std::sin(angle)};
+    };
     for (int dot = 0; dot < 72; ++dot) {
-        const double angle = dot * 5.0 * pi / 180;
-        shapes::disc(picture, cx + 96 * std::cos(angle), cy + 96 * std::sin(angle), 1.2,
-                     palette::indigoPale);
+        const Point2 at = onOrbit(dot * 5.0);
+        shapes::disc(picture, at.x, at.y, 1.2, palette::indigoPale);
     }
     for (int i = 0; i < 8; ++i) {
-        const double angle = (i * 45.0 + 22.5) * pi / 180;
-        const Raster ball = drawBall(i % 2 == 0, 1 + i % 4);
-        picture.blit(ball, static_cast<int>(std::lround(cx + 96 * std::cos(angle))) - 8,
-                     static_cast<int>(std::lround(cy + 96 * std::sin(angle))) - 8, true);
+        const Point2 at = onOrbit(i * 45.0 + 22.5);
+        picture.blit(drawBall(i % 2 == 0, 1 + i % 4), static_cast<int>(std::lround(at.x)) - 8,
+                     static_cast<int>(std::lround(at.y)) - 8, true);
     }
     shapes::disc(picture, cx, cy, 85, palette::outline);
     shapes::disc(picture, cx, cy, 84, palette::bronze);
