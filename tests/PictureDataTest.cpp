@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -262,6 +263,53 @@ TEST(PictureData, MarkersAndFramesFitTheirPlaces) {
     EXPECT_GE(lost->w, 43 - 24 + 17);
     EXPECT_LE(lost->w, 59);
     EXPECT_GE(lost->h, 88);
+}
+
+// The board's focus is drawn at (34, 105), over the board's outer tiles, so it can mark the
+// board only along the borders between cells (x = 20 + 59 k, y = 88 + 59 k on screen): every
+// pixel it draws lies within 3 pixels of one, and each inner border is lit along its length.
+TEST(PictureData, BoardFocusLightsTheCellBordersAndNoTileFace) {
+    Surface focus = loadPicture("sprites/focus/tilegrid.bmp");
+    ASSERT_NE(focus, nullptr);
+    const int atX = 34, atY = 105;
+    const auto fromBorder = [](int screen, int boardEdge) {
+        const int offset = (screen - boardEdge) % 59;
+        return std::min(offset, 59 - offset);
+    };
+    int onFace = 0;
+    for (int y = 0; y < focus->h; ++y) {
+        for (int x = 0; x < focus->w; ++x) {
+            if (isKey(colourAt(focus.get(), x, y)))
+                continue;
+            const int distance = std::min(fromBorder(atX + x, 20), fromBorder(atY + y, 88));
+            if (distance > 3 && ++onFace <= 5)
+                ADD_FAILURE() << "pixel (" << atX + x << ", " << atY + y << ") lies " << distance
+                              << " pixels inside a tile";
+        }
+    }
+    EXPECT_EQ(onFace, 0);
+    for (int k = 1; k <= 5; ++k) {
+        int across = 0, down = 0;
+        for (int y = 0; y < focus->h; ++y)
+            down += !isKey(colourAt(focus.get(), 20 + 59 * k - atX, y));
+        for (int x = 0; x < focus->w; ++x)
+            across += !isKey(colourAt(focus.get(), x, 88 + 59 * k - atY));
+        EXPECT_EQ(down, focus->h) << "the border at x " << 20 + 59 * k << " is not lit";
+        EXPECT_EQ(across, focus->w) << "the border at y " << 88 + 59 * k << " is not lit";
+    }
+}
+
+// From 8 s on the title's rings tint every pixel within 80 of (206, 282), each circle by its
+// own drifting offset: over a few flat colours they read as a rosette, over detail as noise.
+TEST(PictureData, TitleEmblemUnderTheRingsIsAFewFlatColours) {
+    Surface title = loadPicture("sprites/menuback.bmp");
+    ASSERT_NE(title, nullptr);
+    std::set<Rgb> colours;
+    for (int y = 282 - 76; y <= 282 + 76; ++y)
+        for (int x = 206 - 76; x <= 206 + 76; ++x)
+            if ((x - 206) * (x - 206) + (y - 282) * (y - 282) <= 76 * 76)
+                colours.insert(colourAt(title.get(), x, y));
+    EXPECT_LE(colours.size(), 8u);
 }
 
 TEST(PictureData, TilesAreBlackExactlyOnTheirRailsShelvesAndPosts) {

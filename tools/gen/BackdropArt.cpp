@@ -238,14 +238,70 @@ Raster drawBackdrop() {
     return backdrop;
 }
 
+// Drawn at (34, 105), inside the board's edges: a frame there would cut across the outer tiles,
+// so the board lights up along the borders between its cells instead, a bright line over each
+// border with a stud where two cross.
 Raster drawBoardFocus() {
-    return frameAround(326, 320, palette::gold);
+    constexpr int atX = 34;
+    constexpr int atY = 105;
+    Raster frame(326, 320);
+    // A border's own pixel starts the next cell, so each line lies evenly over both cells' edges.
+    const auto lines = [&frame](int half, Rgb colour) {
+        for (int k = 1; k < boardCells; ++k) {
+            frame.fillRect({boardX + tileSize * k - atX - half, 0, 2 * half, frame.height()},
+                           colour);
+            frame.fillRect({0, boardY + tileSize * k - atY - half, frame.width(), 2 * half},
+                           colour);
+        }
+    };
+    lines(2, palette::bronze);
+    lines(1, palette::gold);
+    for (int i = 1; i < boardCells; ++i) {
+        for (int j = 1; j < boardCells; ++j) {
+            const double x = boardX + tileSize * i - atX;
+            const double y = boardY + tileSize * j - atY;
+            shapes::polygon(frame, {{x, y - 3.5}, {x + 3.5, y}, {x, y + 3.5}, {x - 3.5, y}},
+                            palette::bronze);
+            shapes::polygon(frame, {{x, y - 2.5}, {x + 2.5, y}, {x, y + 2.5}, {x - 2.5, y}},
+                            palette::cream);
+        }
+    }
+    return frame;
 }
+
+// Drawn at (29, 5): a bracket down each side of every tube, with feet that turn in under the
+// tube's rim, and nothing across the glass the balls queue in.
 Raster drawRackFocus() {
-    return frameAround(339, 78, palette::gold);
+    constexpr int atX = 29;
+    Raster frame(339, 78);
+    const int foot = frame.height() - 3;
+    for (int column = 0; column < boardCells; ++column) {
+        // The tube's brass rim runs from 4 pixels left of its balls to 4 pixels right of them;
+        // a dark edge away from the tube keeps the bright bracket apart from the rim.
+        const int left = columnBallX(column) - 8 - atX;
+        const int right = columnBallX(column) + ballSize + 4 - atX;
+        frame.fillRect({left, 0, 1, frame.height()}, palette::bronze);
+        frame.fillRect({right + 3, 0, 1, frame.height()}, palette::bronze);
+        for (const int side : {left + 1, right}) {
+            frame.fillRect({side, 0, 3, frame.height()}, palette::gold);
+            frame.fillRect({side + 1, 0, 1, foot}, palette::cream);
+        }
+        frame.fillRect({left + 1, foot, 6, 3}, palette::gold);
+        frame.fillRect({right - 3, foot, 6, 3}, palette::gold);
+    }
+    return frame;
 }
+
+// Drawn at (3, 492): a frame round each of the six bonus slots (56 × 56 at y 497).
 Raster drawTrayFocus() {
-    return frameAround(391, 65, palette::gold);
+    constexpr int atX = 3;
+    constexpr int atY = 492;
+    constexpr int slotX[] = {9, 74, 139, 203, 268, 333};
+    constexpr int slotTop = 497;
+    Raster frame(391, 65);
+    for (const int x : slotX)
+        frame.blit(frameAround(62, 62, palette::gold), x - 3 - atX, slotTop - 3 - atY, true);
+    return frame;
 }
 
 Raster drawLostColumn() {

@@ -3,6 +3,7 @@
 #include "Colour.h"
 #include "Palette.h"
 #include "PixelFont.h"
+#include "ScreenArt.h"
 #include "Shapes.h"
 
 #include <cmath>
@@ -47,12 +48,19 @@ void drawGearIcon(Raster& panel, int cx, int cy) {
     shapes::ring(panel, cx, cy, 4.5, 10.5, palette::brass);
 }
 
-void drawEmblemIcon(Raster& panel, int cx, int cy) {
-    shapes::disc(panel, cx, cy, 14, palette::brassDark);
-    shapes::sphere(panel, cx - 3, cy, 8, scaled(palette::plusFace, 0.5), palette::plusFace,
-                   palette::cream);
-    shapes::sphere(panel, cx + 5, cy + 4, 6, scaled(palette::minusFace, 0.5), palette::minusFace,
-                   palette::cream);
+// The third place on the bar does nothing but play its sound, so it shows the game's emblem
+// plate set into the panel rather than a raised button that promises an action.
+void drawEmblemPlate(Raster& panel) {
+    const double cx = buttonX[2] + button / 2.0;
+    const double cy = buttonY + button / 2.0;
+    shapes::disc(panel, cx, cy, 27.5, palette::bronze);
+    shapes::disc(panel, cx, cy, 26, palette::brassLight);
+    shapes::disc(panel, cx, cy, 25, palette::brass);
+    shapes::disc(panel, cx, cy, 23, palette::brassDark);
+    shapes::disc(panel, cx, cy, 22, palette::indigoLight);
+    drawRosette(panel, cx, cy - 7, 0.19, palette::brass);
+    font::drawCentredText(panel, buttonX[2] + button / 2, buttonY + 38, "VESK", palette::brassLight,
+                          1);
 }
 
 void drawCreditsIcon(Raster& panel, int cx, int cy) {
@@ -112,16 +120,15 @@ void drawMouth(Raster& face, int level, Rgb ink) {
 
 Raster drawMenuBar() {
     Raster bar = drawPanel();
-    for (int i = 0; i < 5; ++i)
+    for (int i : {0, 1, 3, 4})
         drawButton(bar, i, true);
+    drawEmblemPlate(bar);
     drawPlayIcon(bar, iconCentreX(0) + 2, iconCentreY);
     drawGearIcon(bar, iconCentreX(1), iconCentreY);
-    drawEmblemIcon(bar, iconCentreX(2), iconCentreY);
     drawCreditsIcon(bar, iconCentreX(3), iconCentreY);
     drawQuitIcon(bar, iconCentreX(4), iconCentreY);
     drawLabel(bar, 0, "PLAY", palette::cream);
     drawLabel(bar, 1, "SETUP", palette::cream);
-    drawLabel(bar, 2, "VESK", palette::brassLight);
     drawLabel(bar, 3, "ABOUT", palette::cream);
     drawLabel(bar, 4, "QUIT", palette::cream);
     keepClearOfTintWraps(bar);

@@ -9,7 +9,7 @@ namespace art {
 
 constexpr int difficultyFaces = 6;
 
-// New game, settings, an inert emblem, credits, quit.
+// New game, settings, the inert emblem plate, credits, quit.
 Raster drawMenuBar();
 // Slots for the difficulty face and the sound switch, two dimmed buttons, back.
 Raster drawSettings();

@@ -6,13 +6,16 @@
 #include "Palette.h"
 #include "PixelFont.h"
 #include "Shapes.h"
-#include "TileArt.h"
+
+#include <cmath>
 
 namespace art {
 namespace {
 
 using geometry::windowHeight;
 using geometry::windowWidth;
+
+constexpr double pi = 3.14159265358979323846;
 
 // True where `picture` holds `colour` within `radius` pixels (a square neighbourhood).
 bool near(const Raster& picture, int x, int y, int radius, Rgb colour) {
@@ -53,28 +56,32 @@ void drawLogo(Raster& picture, int centreX, int top, int scale) {
     }
 }
 
-// A tile of the board shrunk to `side` pixels by picking every n-th pixel.
-void drawSmallTile(Raster& picture, int x, int y, int side, int kind) {
-    const Raster tile = drawTile(kind);
-    for (int ty = 0; ty < side; ++ty)
-        for (int tx = 0; tx < side; ++tx)
-            picture.set(x + tx, y + ty,
-                        tile.at(tx * tile.width() / side, ty * tile.height() / side));
-}
-
+// The game's rings tint everything within 80 pixels of the emblem's centre from 8 s on, each
+// circle by its own offset: over two flat colours that reads as the bands of a rosette, over
+// fine detail as noise. So the plate inside that radius is flat, and the detail (a brass rim,
+// balls circling on their orbit) lies outside it.
 void drawEmblem(Raster& picture, int cx, int cy) {
-    shapes::disc(picture, cx, cy, 78, palette::bronze);
-    shapes::disc(picture, cx, cy, 75, palette::brass);
-    shapes::disc(picture, cx, cy, 72, palette::brassDark);
-    shapes::disc(picture, cx, cy, 70, palette::night);
-    // A little board of real tiles inside the ring, with two balls on their way down.
-    const int kinds[] = {1, 0, 3, 4, 2, 6, 5, 3, 0};
-    for (int i = 0; i < 9; ++i)
-        drawSmallTile(picture, cx - 45 + (i % 3) * 30, cy - 45 + (i / 3) * 30, 30, kinds[i]);
-    shapes::sphere(picture, cx - 8, cy - 41, 8, scaled(palette::plusFace, 0.5), palette::plusFace,
-                   palette::cream);
-    shapes::sphere(picture, cx + 22, cy + 2, 8, scaled(palette::minusFace, 0.5), palette::minusFace,
-                   palette::cream);
+    const auto onOrbit = [cx, cy](double degrees) {
+        constexpr double orbit = 96;
+        const double angle = degrees * pi / 180;
+        return Point2{cx + orbit * std::cos(angle), cy + orbit * std::sin(angle)};
+    };
+    for (int dot = 0; dot < 72; ++dot) {
+        const Point2 at = onOrbit(dot * 5.0);
+        shapes::disc(picture, at.x, at.y, 1.2, palette::indigoPale);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const Point2 at = onOrbit(i * 45.0 + 22.5);
+        picture.blit(drawBall(i % 2 == 0, 1 + i % 4), static_cast<int>(std::lround(at.x)) - 8,
+                     static_cast<int>(std::lround(at.y)) - 8, true);
+    }
+    shapes::disc(picture, cx, cy, 85, palette::outline);
+    shapes::disc(picture, cx, cy, 84, palette::bronze);
+    shapes::disc(picture, cx, cy, 82, palette::brassLight);
+    shapes::disc(picture, cx, cy, 81, palette::brass);
+    shapes::disc(picture, cx, cy, 78, palette::brassDark);
+    shapes::disc(picture, cx, cy, 77, palette::indigoLight);
+    drawRosette(picture, cx, cy, 1, palette::brass);
 }
 
 // How to play, in two lines: which ball belongs in which exit.
@@ -89,6 +96,18 @@ void drawHint(Raster& picture, int y) {
 }
 
 } // namespace
+
+void drawRosette(Raster& picture, double cx, double cy, double scale, Rgb colour) {
+    const auto at = [&](double radius, double degrees) {
+        const double angle = degrees * pi / 180;
+        return Point2{cx + radius * scale * std::cos(angle), cy + radius * scale * std::sin(angle)};
+    };
+    for (int petal = 0; petal < 8; ++petal) {
+        const double a = petal * 45.0 - 90;
+        shapes::polygon(picture, {at(20, a), at(44, a - 17), at(70, a), at(44, a + 17)}, colour);
+    }
+    shapes::disc(picture, cx, cy, 15 * scale, colour);
+}
 
 Raster drawTitleScreen() {
     Raster title(windowWidth, windowHeight);

@@ -4,6 +4,9 @@
 
 namespace art {
 
+// The game's emblem, eight pointed petals round a round boss in one flat colour, centred on
+// (cx, cy): 140 pixels across at scale 1.
+void drawRosette(Raster& picture, double cx, double cy, double scale, Rgb colour);
 // The full-window title backdrop with the game's name (no key).
 Raster drawTitleScreen();
 // Laid over the whole finished game (green keyed): the field shows through a dim veil and a
