@@ -1,7 +1,8 @@
-// Every frame of a scripted game, compared with checksums recorded from the same script when
-// every picture was still blitted from its 24-bit file format. The script covers the title's
-// rings, the menu by mouse, slides by key and by drag, balls let go from every tube, a round
-// won, the ripple after it and the in-game menu. A frame that differs names its number.
+// Every frame of a scripted game, compared with checksums recorded from the same script (first
+// when every picture was still blitted from its 24-bit file format, so converting the pictures
+// at load changed no frame; recorded again whenever a picture changes). The script covers the
+// title's rings, the menu by mouse, slides by key and by drag, balls let go from every tube, a
+// round won, the ripple after it and the in-game menu. A frame that differs names its number.
 //
 // The two SDL 1.2 libraries widen 16-bit colours back to 8 bits with different rounding (red
 // 30 of 31 reads as 247 on the classic library, 246 on the compatibility library), and the
