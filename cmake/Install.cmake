@@ -32,8 +32,8 @@ foreach(side 16 32 48 64 128 256)
 endforeach()
 add_custom_command(
   OUTPUT ${VESK_ICON_FILES}
-  COMMAND vesk_gen --desktop-icons ${VESK_ICON_THEME_DIR} ${VESK_APP_ID}
-  DEPENDS vesk_gen
+  COMMAND ${VESK_GEN} --desktop-icons ${VESK_ICON_THEME_DIR} ${VESK_APP_ID}
+  DEPENDS ${VESK_GEN}
   COMMENT "Drawing the menu icons"
   VERBATIM)
 add_custom_target(vesk_desktop_icons ALL DEPENDS ${VESK_ICON_FILES})
