@@ -8,11 +8,6 @@ namespace {
 constexpr std::uint32_t fileHeaderSize = 14;
 constexpr std::uint32_t infoHeaderSize = 40;
 
-void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 std::uint32_t getLittle(const std::vector<std::uint8_t>& in, std::size_t at, int bytes) {
     std::uint32_t value = 0;
     for (int i = bytes - 1; i >= 0; --i)
@@ -21,6 +16,11 @@ std::uint32_t getLittle(const std::vector<std::uint8_t>& in, std::size_t at, int
 }
 
 } // namespace
+
+void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
 
 std::vector<std::uint8_t> encodeBmp(const Raster& picture) {
     const std::uint32_t width = picture.width();

@@ -4,6 +4,9 @@
 #include "PngEncoder.h"
 #include "ScreenArt.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace art {
 namespace {
 
@@ -20,14 +23,20 @@ constexpr IconSize iconSizes[] = {{16, true, 1},  {32, false, 1},  {48, true, 3}
 
 } // namespace
 
-void writeDesktopIcons(const std::string& themeDir, const std::string& name) {
-    const Raster small = drawSmallIcon();
-    const Raster large = drawIcon();
+Raster desktopIcon(int side) {
     for (const IconSize& size : iconSizes) {
-        const Raster icon = Raster::scaled(size.fromSmall ? small : large, size.factor);
+        if (size.side == side)
+            return Raster::scaled(size.fromSmall ? drawSmallIcon() : drawIcon(), size.factor);
+    }
+    std::fprintf(stderr, "vesk_gen: no %d pixel icon is drawn\n", side);
+    std::exit(1);
+}
+
+void writeDesktopIcons(const std::string& themeDir, const std::string& name) {
+    for (const IconSize& size : iconSizes) {
         const std::string side = std::to_string(size.side);
         writeFileBytes(themeDir + "/" + side + "x" + side + "/apps/" + name + ".png",
-                       encodePng(icon));
+                       encodePng(desktopIcon(size.side)));
     }
 }
 
