@@ -66,6 +66,20 @@ stage_game() {
     copy_licences
 }
 
+# Every DLL the game loads must lie beside it or be a part of Windows (Wine's own copies name
+# those): a runtime library of the cross compiler that slipped into the link, such as
+# libwinpthread-1.dll, would be missing on a player's machine.
+check_imports() {
+    local system=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows file dll
+    [ -d "$system" ] || fail "no list of Windows' own DLLs in $system (package wine64)"
+    for file in "$stage"/*.exe "$stage"/*.dll; do
+        for dll in $("$host-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+            [ -f "$stage/$dll" ] || [ -f "$system/${dll,,}" ] ||
+                fail "$(basename "$file") needs $dll, which is neither shipped nor part of Windows"
+        done
+    done
+}
+
 make_zip() {
     local stamp
     stamp="$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 1767225600)"
@@ -106,6 +120,7 @@ make_setup() {
 }
 
 stage_game
+check_imports
 make_zip
 make_setup
 for file in "$zip" "$setup"; do
