@@ -74,6 +74,20 @@ class ScopedVariable {
     std::optional<std::string> old_;
 };
 
+// Places that differ only in what a test lays out; no shared folders.
+platform::Places placesWith(const std::string& executable, const std::string& dataBesideProgram,
+                            const std::string& installedData, const std::string& dataHome,
+                            const std::string& home, const std::string& accountHome) {
+    platform::Places places;
+    places.executable = executable;
+    places.dataBesideProgram = dataBesideProgram;
+    places.installedData = installedData;
+    places.dataHome = dataHome;
+    places.home = home;
+    places.accountHome = accountHome;
+    return places;
+}
+
 TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
     enum Holds { nothing, spritesOnly, soundOnly, both };
     enum Where { working, besideProgram, installed, nowhere };
@@ -105,12 +119,10 @@ TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
         lay(root / "work", c.work);
         lay(root / "prefix/share/vesk", c.beside);
         lay(root / "installed", c.install);
-        const platform::Places places = {c.programKnown ? (root / "prefix/bin/vesk").string() : "",
-                                         "../share/vesk",
-                                         (root / "installed").string(),
-                                         (root / "data home").string(),
-                                         "/home/player",
-                                         "/home/account"};
+        const platform::Places places =
+            placesWith(c.programKnown ? (root / "prefix/bin/vesk").string() : "", "../share/vesk",
+                       (root / "installed").string(), (root / "data home").string(), "/home/player",
+                       "/home/account");
         fs::current_path(root / "work");
         const platform::FolderSearch search = platform::findFolders(places);
         fs::current_path(top);
@@ -147,10 +159,44 @@ TEST(FolderSearch, ThePlayersFolderIsTheFirstAbsoluteOfXdgDataHomeHomeAndTheAcco
         {"", "", "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::playerFolderFor({"", "", "", c.dataHome, c.home, c.accountHome}),
-                  c.expected)
+        EXPECT_EQ(
+            platform::playerFolderFor(placesWith("", "", "", c.dataHome, c.home, c.accountHome)),
+            c.expected)
             << "XDG_DATA_HOME=" << c.dataHome << " HOME=" << c.home
             << " account's home=" << c.accountHome;
+}
+
+// Where every user's programs are installed (Windows' Program Files), the game never writes,
+// even when it is started there, as a shortcut starts it in its own folder.
+TEST(FolderSearch, DataInASharedFolderIsReadFromThereAndThePlayersFilesGoHome) {
+    const struct {
+        const char* what;
+        const char* shared;
+        bool inside;
+    } cases[] = {
+        {"the shared folder itself", "Programs", true},
+        {"a folder inside it", "Programs/Vesk", true},
+        {"named with a separator at its end", "Programs/Vesk/", true},
+        {"a folder whose name only begins like it", "Programs/Ves", false},
+        {"an unrelated folder", "Elsewhere", false},
+    };
+    const fs::path top = fs::current_path();
+    makeData(top / "Programs/Vesk");
+    for (const auto& c : cases) {
+        platform::Places places =
+            placesWith("", "../share/vesk", "", (top / "home").u8string(), "", "");
+        places.sharedFolders = {"", (top / fs::u8path(c.shared)).u8string()};
+        fs::current_path(top / "Programs/Vesk");
+        const platform::FolderSearch search = platform::findFolders(places);
+        fs::current_path(top);
+        const GameFolders expected =
+            c.inside ? GameFolders{(top / "Programs/Vesk").u8string(),
+                                   (top / "home" / places.playerFolderName).u8string()}
+                     : GameFolders{"", ""};
+        EXPECT_EQ(search.folders.data, expected.data) << c.what;
+        EXPECT_EQ(search.folders.player, expected.player) << c.what;
+        EXPECT_EQ(search.failure, "") << c.what;
+    }
 }
 
 // A script that sets HOME to a relative path still gets the player's files kept in the player's
@@ -169,8 +215,8 @@ TEST(FolderSearch, ARelativeHomeFallsBackToTheAccountsHome) {
 // otherwise write them into whatever folder it was started from.
 TEST(FolderSearch, InstalledDataWithoutAHomeIsAFailure) {
     makeData("installed");
-    const platform::FolderSearch search = platform::findFolders(
-        {"", "../share/vesk", (fs::current_path() / "installed").string(), "relative", "", ""});
+    const platform::FolderSearch search = platform::findFolders(placesWith(
+        "", "../share/vesk", (fs::current_path() / "installed").string(), "relative", "", ""));
     EXPECT_EQ(search.failure.rfind("Couldn't find a folder for the player's files", 0), 0u)
         << search.failure;
 }
@@ -179,9 +225,8 @@ TEST(FolderSearch, InstalledDataWithoutAHomeIsAFailure) {
 // the folder is looked at, and named, once.
 TEST(FolderSearch, AFolderIsTriedOnlyOnce) {
     const std::string installed = (fs::current_path() / "share/vesk").string();
-    const platform::FolderSearch search =
-        platform::findFolders({(fs::current_path() / "bin/vesk").string(), "../share/vesk",
-                               installed, "", "/home/p", ""});
+    const platform::FolderSearch search = platform::findFolders(placesWith(
+        (fs::current_path() / "bin/vesk").string(), "../share/vesk", installed, "", "/home/p", ""));
     EXPECT_EQ(search.tried, (std::vector<std::string>{fs::current_path().string(), installed}));
 }
 
@@ -190,8 +235,8 @@ TEST(FolderSearch, AFolderIsTriedOnlyOnce) {
 TEST(FolderSearch, ARunFolderWithoutSoundsStartsSilent) {
     fs::copy(fs::path(VESK_RUN_DIR) / "sprites", "sprites", fs::copy_options::recursive);
     makeData("installed");
-    const platform::FolderSearch search = platform::findFolders(
-        {"", "../share/vesk", (fs::current_path() / "installed").string(), "", "/home/p", ""});
+    const platform::FolderSearch search = platform::findFolders(placesWith(
+        "", "../share/vesk", (fs::current_path() / "installed").string(), "", "/home/p", ""));
     EXPECT_EQ(search.failure, "");
     EXPECT_EQ(search.folders.data, "");
     EXPECT_EQ(search.folders.player, "");
