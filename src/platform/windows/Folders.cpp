@@ -16,12 +16,15 @@ std::string environment(const wchar_t* name) {
     return value != nullptr ? narrow(value) : "";
 }
 
-// One of the user's or the machine's known folders, or else the variable that names it.
+// One of the user's or the machine's known folders: the variable that names it, as the player
+// may set it, or else where the system keeps it.
 std::string knownFolder(int id, const wchar_t* variable) {
+    const std::string named = environment(variable);
     wchar_t folder[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder) == S_OK)
-        return narrow(folder);
-    return environment(variable);
+    if (!named.empty() ||
+        SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
+        return named;
+    return narrow(folder);
 }
 
 std::string programFile() {
