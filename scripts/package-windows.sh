@@ -13,9 +13,12 @@ host=x86_64-w64-mingw32
 
 "$root/scripts/build-windows.sh"
 
-# The libraries' cache is built by now: this only prints its folder.
-prefix="$("$root/scripts/windows-libs.sh" "$build/windows-libs.log")"
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")"
+# The build's own settings: the libraries' folder and the game's version.
+setting() {
+    sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
+}
+prefix="$(setting VESK_WINDOWS_LIBS)"
+version="$(setting CMAKE_PROJECT_VERSION)"
 package="$build/package"
 stage="$package/Vesk"
 zip="$build/vesk-$version-windows-x64.zip"

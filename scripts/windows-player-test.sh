@@ -14,7 +14,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows"
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)"
+cache="$build/CMakeCache.txt"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$cache" 2>/dev/null || true)"
 zip="$(realpath "${1:-$build/vesk-$version-windows-x64.zip}")"
 setup="$(realpath "${2:-$build/vesk-$version-setup.exe}")"
 version="$(basename "$zip" | sed -n 's/^vesk-\(.*\)-windows-x64\.zip$/\1/p')"
@@ -129,7 +130,8 @@ move_pointer() {
     cp "$last_shot" "$work/before-move.png"
     point_at "$1" "$2"
     pointer_arrived() {
-        shoot && [ "$(changed_pixels "$work/before-move.png" "$last_shot" "8x8+$(($1 + 1))+$(($2 + 1))")" -gt 0 ]
+        local below="8x8+$(($1 + 1))+$(($2 + 1))"
+        shoot && [ "$(changed_pixels "$work/before-move.png" "$last_shot" "$below")" -gt 0 ]
     }
     wait_for "pointer drawn at ($1, $2)" pointer_arrived "$1" "$2"
 }
@@ -272,9 +274,10 @@ start_wine() {
     unset SDL_VIDEODRIVER SDL_AUDIODRIVER
     wine wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
     appdata="$(winepath -u "$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')")"
-    appdata="${appdata%/}"
+    appdata="$(realpath -m "$appdata")"
     program_files="$WINEPREFIX/drive_c/Program Files"
-    [ -d "$appdata" ] && [ -d "$program_files" ] || fail "no AppData or Program Files in $WINEPREFIX"
+    [ -d "$appdata" ] && [ -d "$program_files" ] ||
+        fail "no AppData or Program Files in $WINEPREFIX"
 }
 
 play_from_zip() {
@@ -310,27 +313,32 @@ install_game() {
     [ -f "$(shortcut)" ] || fail "no Start-menu shortcut $(shortcut)"
     local entry
     entry="$(wine reg query "$uninstall_key" </dev/null 2>/dev/null | tr -d '\r')"
+    local installed='C:\Program Files\Vesk'
     for value in "DisplayName    REG_SZ    Vesk" "DisplayVersion    REG_SZ    $version" \
-        'Publisher    REG_SZ    The Vesk developers' 'DisplayIcon    REG_SZ    C:\Program Files\Vesk\vesk.exe' \
-        'QuietUninstallString    REG_SZ    "C:\Program Files\Vesk\uninstall.exe" /S' \
-        "NoModify    REG_DWORD    0x1" "NoRepair    REG_DWORD    0x1"; do
+        "Publisher    REG_SZ    The Vesk developers" \
+        "DisplayIcon    REG_SZ    $installed\vesk.exe" "InstallLocation    REG_SZ    $installed" \
+        "UninstallString    REG_SZ    \"$installed\uninstall.exe\"" \
+        "QuietUninstallString    REG_SZ    \"$installed\uninstall.exe\" /S" \
+        "NoModify    REG_DWORD    0x1" "NoRepair    REG_DWORD    0x1" \
+        "EstimatedSize    REG_DWORD"; do
         grep -qF "$value" <<<"$entry" || fail "the Add/Remove Programs entry lacks: $value"
     done
     pass "installed silently in Program Files, with its shortcut and its uninstall entry"
 }
 
+# Plays the installed game started in `folder`, then quits it: while it runs, its unpacked copy is
+# among the player's files, and nothing under Program Files changes.
 play_installed() {
-    local elsewhere="$work/elsewhere"
-    mkdir -p "$elsewhere"
-    touch "$work/before-installed-run"
-    start_game "$elsewhere" 'C:\Program Files\Vesk\vesk.exe' installed
-    player_files() { [ -n "$(ls -A "$appdata/Vesk" 2>/dev/null)" ]; }
-    wait_for "player's files in $appdata/Vesk" player_files
-    snap installed
-    pass "the installed game keeps its files in %APPDATA%\\Vesk: $(ls "$appdata/Vesk" | tr '\n' ' ')"
-    quit_game installed
+    local folder="$1" name="$2"
+    touch "$work/before-$name"
+    start_game "$folder" 'C:\Program Files\Vesk\vesk.exe' "$name"
+    unpacked_copy() { [ -n "$(find "$appdata/Vesk" -name '*.un' 2>/dev/null)" ]; }
+    wait_for "unpacked copy in $appdata/Vesk" unpacked_copy
+    snap "$name"
+    pass "started from $folder, the installed game keeps its files in %APPDATA%\\Vesk"
+    quit_game "$name"
     local written
-    written="$(find "$program_files" -newer "$work/before-installed-run")"
+    written="$(find "$program_files" -newer "$work/before-$name")"
     [ -z "$written" ] || fail "the installed game wrote under Program Files: $written"
     pass "the installed game wrote nothing under Program Files"
 }
@@ -362,6 +370,9 @@ start_display
 start_wine
 play_from_zip
 install_game
-play_installed
+mkdir -p "$work/elsewhere"
+play_installed "$work/elsewhere" installed
+# The Start-menu shortcut starts the game in its own folder.
+play_installed "$program_files/Vesk" installed-shortcut
 uninstall_game
 echo "All checks passed. Screenshots: $shots"
