@@ -59,4 +59,7 @@ bool quitSignalled() {
     return signalled != 0;
 }
 
+// A logout sends SIGTERM, which the main loop already answers with its clean shut-down.
+void watchSessionEnd(void (*)()) {}
+
 } // namespace platform
