@@ -52,11 +52,11 @@ void reportVideoModeFailure() {
 }
 
 // Only a window that cannot be set at all, not even 398 × 558, ends the game. The new mode
-// may come in a new window, whose session's end is then watched instead.
+// may come in a new window, which is then watched instead.
 void switchFullscreen() {
     screen = platform::toggleFullscreen();
     if (screen != nullptr) {
-        platform::watchSessionEnd(deleteUnpackedFiles);
+        platform::watchGameWindow(deleteUnpackedFiles);
         return;
     }
     reportVideoModeFailure();
@@ -184,7 +184,7 @@ int runGame(const platform::WindowRequest& window) {
     openJoystick();
     SDL_WM_SetCaption("Vesk", nullptr);
     platform::setIconsOnWindow();
-    platform::watchSessionEnd(deleteUnpackedFiles);
+    platform::watchGameWindow(deleteUnpackedFiles);
     frameTimer.setRate(30);
     quitRequested = 0;
 

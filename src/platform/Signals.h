@@ -29,11 +29,12 @@ void releaseSignals();
 // True once a quit request has arrived since the signals were last released (or ever).
 bool quitSignalled();
 
-// A desktop session that ends can end the program without waiting for the main loop: Windows
-// kills it as soon as the game's window has answered the session's end. There `cleanUp` runs
-// in that answer, and the program then ends with exit code 0. Call once the video mode is set;
-// without a window (the dummy driver), and where a session's end is a quit signal like any
-// other (POSIX systems), nothing is watched.
-void watchSessionEnd(void (*cleanUp)());
+// The game's window as a source of quit requests, where the system needs the game's help.
+// On Windows Alt+F4 closes the window (SDL alone would take it as a key), and a desktop session
+// that ends may kill the program as soon as the window has answered: there `cleanUp` runs in
+// that answer, and the program ends with exit code 0. Call once the video mode is set, and after
+// every new mode; without a window (the dummy driver), and on POSIX systems, where a session's
+// end is a quit signal like any other, nothing is watched.
+void watchGameWindow(void (*cleanUp)());
 
 } // namespace platform

@@ -85,18 +85,50 @@ TEST_F(ConsoleControl, ACtrlCWhileStartingEndsTheStartCleanly) {
     EXPECT_FALSE(platform::quitSignalled());
 }
 
-// A plain window of the test's own, standing for the game's.
-class SessionEnd : public testing::Test {
+// What the game's window got from the system. Like SDL's, the window takes every key itself and
+// leaves closing to the program.
+struct WindowLog {
+    int keys = 0;
+    int closes = 0;
+};
+WindowLog windowLog;
+
+LRESULT CALLBACK answerLikeSdl(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SYSKEYDOWN) {
+        ++windowLog.keys;
+        return 0;
+    }
+    if (message == WM_CLOSE) {
+        ++windowLog.closes;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A window of the test's own, standing for the game's.
+class GameWindow : public testing::Test {
   protected:
     void SetUp() override {
-        window_ = CreateWindowExA(0, "STATIC", "Vesk", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+        WNDCLASSA type{};
+        type.lpfnWndProc = answerLikeSdl;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = "VeskTestWindow";
+        RegisterClassA(&type); // fails harmlessly when an earlier test registered it
+        window_ = CreateWindowExA(0, "VeskTestWindow", "Vesk", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window_, nullptr) << GetLastError();
         ownProcedure_ = GetWindowLongPtrA(window_, GWLP_WNDPROC);
+        windowLog = {};
     }
     void TearDown() override {
         platform::releaseSignals();
         DestroyWindow(window_);
+    }
+    // Delivers what the system posted to the window in answer.
+    static void handlePostedMessages() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
     }
     // The process would end right after it, taking the test's failure with it: it ends here,
     // with a code that shows.
@@ -113,8 +145,8 @@ class SessionEnd : public testing::Test {
 
 // The question whether the session may end, and an end that was called off, change nothing:
 // the window answers as it did, and the game plays on.
-TEST_F(SessionEnd, AQuestionOrAnEndCalledOffLeavesTheGamePlaying) {
-    platform::watchSessionOf(window_, failOnCleanUp);
+TEST_F(GameWindow, AQuestionOrAnEndCalledOffLeavesTheGamePlaying) {
+    platform::watchWindow(window_, failOnCleanUp);
     EXPECT_NE(GetWindowLongPtrA(window_, GWLP_WNDPROC), ownProcedure_);
     EXPECT_EQ(SendMessageA(window_, WM_QUERYENDSESSION, 0, 0), TRUE);
     SendMessageA(window_, WM_ENDSESSION, FALSE, 0);
@@ -125,11 +157,26 @@ TEST_F(SessionEnd, AQuestionOrAnEndCalledOffLeavesTheGamePlaying) {
 
 // Once the session ends the process may be killed as soon as the window has answered: the
 // clean-up runs in the answer, and the program ends there with exit code 0.
-TEST_F(SessionEnd, AnEndingSessionCleansUpAndEndsWithZero) {
+TEST_F(GameWindow, AnEndingSessionCleansUpAndEndsWithZero) {
     testing::GTEST_FLAG(death_test_style) = "threadsafe";
-    platform::watchSessionOf(window_, tellCleanUp);
+    platform::watchWindow(window_, tellCleanUp);
     EXPECT_EXIT(SendMessageA(window_, WM_ENDSESSION, TRUE, 0), testing::ExitedWithCode(0),
                 "cleaned up");
+}
+
+// Alt+F4 closes the window, which SDL reports as a closed window; the key itself never
+// reaches the game. Other keys with Alt held go to the game as before.
+TEST_F(GameWindow, AltFFourClosesTheWindowAndOtherKeysReachTheGame) {
+    platform::watchWindow(window_, failOnCleanUp);
+    const LPARAM altHeld = LPARAM{1} << 29;
+    SendMessageA(window_, WM_SYSKEYDOWN, VK_F3, altHeld);
+    handlePostedMessages();
+    EXPECT_EQ(windowLog.keys, 1);
+    EXPECT_EQ(windowLog.closes, 0);
+    SendMessageA(window_, WM_SYSKEYDOWN, VK_F4, altHeld);
+    handlePostedMessages();
+    EXPECT_EQ(windowLog.keys, 1);
+    EXPECT_EQ(windowLog.closes, 1);
 }
 
 } // namespace

@@ -23,8 +23,9 @@ void setIconsOn(HWND window, IconLoader load);
 // soon as the handler returns.
 BOOL WINAPI answerConsoleControl(DWORD event);
 
-// Subclasses `window` so that the session's end runs `cleanUp` and ends the program with 0.
-void watchSessionOf(HWND window, void (*cleanUp)());
+// Subclasses `window` so that Alt+F4 closes it and the session's end runs `cleanUp` and ends the
+// program with 0.
+void watchWindow(HWND window, void (*cleanUp)());
 
 // True when `stream` is a file, a pipe or a console: something reads what is written there.
 bool streamIsRead(HANDLE stream);

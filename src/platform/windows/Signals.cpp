@@ -20,19 +20,27 @@ struct SessionWatch {
 
 SessionWatch watch;
 
+bool altF4(UINT message, WPARAM wParam) {
+    return message == WM_SYSKEYDOWN && wParam == VK_F4;
+}
+
 // Once WM_ENDSESSION says the session ends, the system may kill the process as soon as this
-// returns, so the clean-up cannot wait for the main loop.
-LRESULT CALLBACK answerSessionEnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// returns, so the clean-up cannot wait for the main loop. SDL would take Alt+F4 as a key like
+// any other (F4 uses a bonus) and never let the system turn it into closing the window: the
+// system gets it instead, and SDL then reports the closed window as usual.
+LRESULT CALLBACK answerForTheGame(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ENDSESSION && wParam != FALSE) {
         watch.cleanUp();
         std::fflush(nullptr);
         ExitProcess(0);
     }
+    if (altF4(message, wParam))
+        return DefWindowProcA(window, message, wParam, lParam);
     return CallWindowProcA(watch.previous, window, message, wParam, lParam);
 }
 
 bool watching(HWND window) {
-    return GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(answerSessionEnd);
+    return GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(answerForTheGame);
 }
 
 void stopWatchingSession() {
@@ -61,7 +69,7 @@ BOOL WINAPI answerConsoleControl(DWORD event) {
     }
 }
 
-void watchSessionOf(HWND window, void (*cleanUp)()) {
+void watchWindow(HWND window, void (*cleanUp)()) {
     if (watch.window != window)
         stopWatchingSession();
     watch.cleanUp = cleanUp;
@@ -69,7 +77,7 @@ void watchSessionOf(HWND window, void (*cleanUp)()) {
         return;
     watch.window = window;
     watch.previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(answerSessionEnd)));
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(answerForTheGame)));
 }
 
 // SDL's own handler for Ctrl+C, installed through the C library, is registered before ours and
@@ -92,8 +100,8 @@ bool quitSignalled() {
     return signalled;
 }
 
-void watchSessionEnd(void (*cleanUp)()) {
-    watchSessionOf(gameWindow(), cleanUp);
+void watchGameWindow(void (*cleanUp)()) {
+    watchWindow(gameWindow(), cleanUp);
 }
 
 } // namespace platform
