@@ -50,11 +50,12 @@ pass() {
     echo "ok: $*"
 }
 
+# Ends what the test started, also after a failure: the game, Wine's server, the display.
 finish() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    true
+    set +e
+    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null; fi
+    if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
 }
 trap finish EXIT
 
@@ -66,7 +67,8 @@ wait_for() {
     local deadline=$((SECONDS + limit))
     until "$@"; do
         if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
-            fail "the game ended while waiting for $what; its output: $(tail -3 "$game_log")"
+            fail "the game ended while waiting for $what; its output:" \
+                "$(grep -v '^ALSA lib' "$game_log" | tail -3)"
         fi
         [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $limit s"
         sleep 0.2
