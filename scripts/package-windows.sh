@@ -4,14 +4,15 @@
 #   vesk-<version>-windows-x64.zip   one folder, Vesk: the game, its DLLs, pictures and sounds,
 #                                    README.txt, LICENSE.txt and the libraries' licences
 #   vesk-<version>-setup.exe         the installer (NSIS), holding the same folder
-# Every file is stripped; the zip's entries are sorted and carry the last commit's time, so the
-# same sources give the same zip.
+# Every file is stripped; the zip's entries are sorted, and they and the programs' headers carry
+# the last commit's time, so the same sources give the same zip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows"
 host=x86_64-w64-mingw32
 
 "$root/scripts/build-windows.sh"
+"$root/scripts/setup.sh" "$build/apt.log" nsis zip
 
 # The build's own settings: the libraries' folder and the game's version.
 setting() {
@@ -21,6 +22,7 @@ prefix="$(setting VESK_WINDOWS_LIBS)"
 version="$(setting CMAKE_PROJECT_VERSION)"
 package="$build/package"
 stage="$package/Vesk"
+stamp="$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 1767225600)"
 zip="$build/vesk-$version-windows-x64.zip"
 setup="$build/vesk-$version-setup.exe"
 
@@ -37,7 +39,7 @@ crlf() {
 # The libraries ship under their own licences: SDL, SDL_mixer and libmikmod from their source
 # packages (kept by windows-libs.sh under their package names), zlib from Debian's package.
 copy_licences() {
-    local from to file
+    local pair from to file
     for pair in libsdl1.2:SDL sdl-mixer1.2:SDL_mixer libmikmod:libmikmod; do
         from="$prefix/licences/${pair%%:*}"
         to="$stage/licences/${pair##*:}"
@@ -51,15 +53,20 @@ copy_licences() {
     crlf /usr/share/doc/libz-mingw-w64-dev/copyright "$stage/licences/zlib/copyright.txt"
 }
 
+# strip writes the time it runs into a program's header unless told another.
+strip_program() {
+    SOURCE_DATE_EPOCH="$stamp" "$host-strip" "$@"
+}
+
 stage_game() {
     rm -rf "$package"
     mkdir -p "$stage"
     cp "$build/run/vesk.exe" "$stage/"
-    "$host-strip" "$stage/vesk.exe"
+    strip_program "$stage/vesk.exe"
     local dll
     for dll in SDL.dll SDL_mixer.dll libmikmod-3.dll; do
         cp "$prefix/bin/$dll" "$stage/"
-        "$host-strip" --strip-unneeded "$stage/$dll"
+        strip_program --strip-unneeded "$stage/$dll"
     done
     # Only what the generator wrote: a game played in the run folder leaves unpacked copies.
     cp -R "$build/run/sprites" "$build/run/sound" "$stage/"
@@ -84,8 +91,6 @@ check_imports() {
 }
 
 make_zip() {
-    local stamp
-    stamp="$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 1767225600)"
     find "$stage" -exec touch -h -d "@$stamp" {} +
     rm -f "$zip"
     (cd "$package" && find Vesk | LC_ALL=C sort | TZ=UTC zip -X -9 -q "$zip" -@)
