@@ -2,11 +2,10 @@
 // cannot run without is named, and every other file that cannot be used is simply left out.
 #include "WorldFixture.h"
 
+#include "TestSystem.h"
 #include "bonus/BonusTray.h"
 #include "gfx/Pixels.h"
 #include "gfx/Tints.h"
-
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -155,26 +154,33 @@ TEST_F(BadDataTest, AnOptionalPictureWithAnAbsurdHeaderIsLeftOut) {
 TEST_F(BadDataTest, APictureThatIsNotARegularFileIsNamedSo) {
     const struct {
         const char* file;
-        void (*plant)(const char* file);
+        bool (*plant)(const char* file);
         std::string (*failure)();
         std::string expected;
     } cases[] = {
-        {"sprites/bonuses/4.bmp", [](const char* file) { ASSERT_EQ(mkfifo(file, 0666), 0); },
+        {"sprites/bonuses/4.bmp", [](const char* file) { return makeFifo(file); },
          [] { return requiredImageFailure(); },
          "Couldn't load sprites/bonuses/4.bmp: not a regular file"},
-        {"sprites/credits.vsk", [](const char* file) { std::filesystem::create_directory(file); },
+        {"sprites/credits.vsk",
+         [](const char* file) { return std::filesystem::create_directory(file); },
          [] { return overlay().creditsFailure; },
          "Couldn't load sprites/credits.vsk: not a regular file"},
     };
+    std::string unplanted;
     for (const auto& c : cases) {
         const std::string kept = std::string(c.file) + ".kept";
         std::filesystem::rename(c.file, kept);
-        c.plant(c.file);
-        rebuildWorld();
-        EXPECT_EQ(c.failure(), c.expected);
-        std::filesystem::remove(c.file);
+        if (c.plant(c.file)) {
+            rebuildWorld();
+            EXPECT_EQ(c.failure(), c.expected);
+            std::filesystem::remove(c.file);
+        } else {
+            unplanted += std::string(" ") + c.file;
+        }
         std::filesystem::rename(kept, c.file);
     }
+    if (!unplanted.empty())
+        GTEST_SKIP() << "no named pipe in this file system for" << unplanted;
 }
 
 } // namespace
