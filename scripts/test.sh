@@ -6,6 +6,8 @@
 #   --compat        run the build in build against the SDL 1.2 compatibility library over SDL2,
 #                   as newer distributions ship it: Debian's package is downloaded and unpacked
 #                   into build/sdl-compat, the system's SDL is left as it is
+#   --windows       cross-build for 64-bit Windows into build-windows (scripts/build-windows.sh)
+#                   and run the same tests under Wine
 #   --with PACKAGE  install a further package the run needs (may be given more than once)
 # apt's output goes to apt.log in the build folder.
 set -euo pipefail
@@ -33,22 +35,43 @@ unpack_compat_sdl() {
     dirname "$(find "$folder/root" -name libSDL-1.2.so.0 | head -n 1)"
 }
 
+# The Windows build's tests under Wine, in the build's own prefix. Wine's services start with the
+# first program and inherit its output: started here first, detached, so that no test's output
+# pipe stays open behind them and ctest never waits on it.
+run_windows_tests() {
+    "$root/scripts/build-windows.sh"
+    local dir="$root/build-windows"
+    export WINEPREFIX="$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineserver -p
+    trap 'wineserver -k || true' EXIT
+    wine wineboot --init </dev/null >/dev/null 2>&1
+    cd "$dir"
+    timeout 1800 ctest --output-on-failure -j "$(nproc)"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 1800 \
+        "$root/scripts/wine-run.sh" tests/vesk_tests.exe --gtest_brief=1
+}
+
 mode=""
 extra=()
 while [ $# -gt 0 ]; do
     case "$1" in
-    --sanitize | --compat) mode="$1" ;;
+    --sanitize | --compat | --windows) mode="$1" ;;
     --with)
         extra+=("${2:?--with needs a package}")
         shift
         ;;
     *)
-        echo "usage: $0 [--sanitize | --compat] [--with PACKAGE]..." >&2
+        echo "usage: $0 [--sanitize | --compat | --windows] [--with PACKAGE]..." >&2
         exit 64
         ;;
     esac
     shift
 done
+
+if [ "$mode" = --windows ]; then
+    run_windows_tests
+    exit
+fi
 
 dir="$root/build"
 if [ "$mode" = --sanitize ]; then dir="$root/build-sanitize"; fi
