@@ -120,7 +120,7 @@ TEST_F(BadDataTest, ARequiredPictureWithAnAbsurdHeaderIsNamed) {
     damageField("sprites/bonuses/4.bmp", bmpHeight, 0x80000000, 4);
     rebuildWorld();
     const std::string failure = requiredImageFailure();
-    const std::string prefix = "Couldn't load sprites/bonuses/4.bmp: ";
+    const std::string prefix = "Couldn't load " + spelledName("sprites/bonuses/4.bmp") + ": ";
     ASSERT_EQ(failure.substr(0, prefix.size()), prefix);
     EXPECT_NE(failure.find("out of range"), std::string::npos) << failure;
     EXPECT_EQ(game().tray.images[3], nullptr);
@@ -134,7 +134,7 @@ TEST_F(BadDataTest, ARequiredPictureInAHugeFileIsNamed) {
     std::filesystem::resize_file("sprites/settings.bmp", picture + (std::uintmax_t{1} << 32));
     rebuildWorld();
     const std::string failure = requiredImageFailure();
-    const std::string prefix = "Couldn't load sprites/settings.bmp: ";
+    const std::string prefix = "Couldn't load " + spelledName("sprites/settings.bmp") + ": ";
     ASSERT_EQ(failure.substr(0, prefix.size()), prefix);
     EXPECT_NE(failure.find("longer than"), std::string::npos) << failure;
     EXPECT_EQ(overlay().settingsImage, nullptr);
@@ -156,15 +156,12 @@ TEST_F(BadDataTest, APictureThatIsNotARegularFileIsNamedSo) {
         const char* file;
         bool (*plant)(const char* file);
         std::string (*failure)();
-        std::string expected;
     } cases[] = {
         {"sprites/bonuses/4.bmp", [](const char* file) { return makeFifo(file); },
-         [] { return requiredImageFailure(); },
-         "Couldn't load sprites/bonuses/4.bmp: not a regular file"},
+         [] { return requiredImageFailure(); }},
         {"sprites/credits.vsk",
          [](const char* file) { return std::filesystem::create_directory(file); },
-         [] { return overlay().creditsFailure; },
-         "Couldn't load sprites/credits.vsk: not a regular file"},
+         [] { return overlay().creditsFailure; }},
     };
     std::string unplanted;
     for (const auto& c : cases) {
@@ -172,7 +169,7 @@ TEST_F(BadDataTest, APictureThatIsNotARegularFileIsNamedSo) {
         std::filesystem::rename(c.file, kept);
         if (c.plant(c.file)) {
             rebuildWorld();
-            EXPECT_EQ(c.failure(), c.expected);
+            EXPECT_EQ(c.failure(), "Couldn't load " + spelledName(c.file) + ": not a regular file");
             std::filesystem::remove(c.file);
         } else {
             unplanted += std::string(" ") + c.file;

@@ -66,16 +66,17 @@ TEST(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
     }
 }
 
-// A player's folder may be named in any script: the game finds its data, unpacks its copy and
-// plays there, and ends without leaving the copy behind.
-TEST(ProgramTest, PlaysFromAFolderWithANonAsciiName) {
-    const fs::path folder = fs::u8path(u8"J\u00f6rg \u5c71\u7530");
-    fs::create_directory(folder);
-    fs::current_path(folder);
-    copyGameData();
-    ProgramRun program;
-    ASSERT_TRUE(program.waitUntilPlaying());
-    EXPECT_TRUE(fs::exists("sprites/credits.vsk.un"));
+// Installed in a folder named in any script and started from elsewhere, the game finds its data
+// by the folder's full name, unpacks its copy there and plays.
+TEST(ProgramTest, PlaysInstalledInAFolderWithANonAsciiName) {
+    const InstalledGame game =
+        installGame(fs::current_path() / fs::u8path(u8"J\u00f6rg \u5c71\u7530"));
+    ProgramSetup setup;
+    setup.program = game.program.u8string();
+    setup.environment = game.environment;
+    ProgramRun program(setup);
+    ASSERT_TRUE(program.waitUntilPlaying(game.unpackedCopy));
+    EXPECT_TRUE(fs::exists(game.unpackedCopy));
     const QuitRequest& quit = quitRequests().front();
     if (program.signal(quit.ending))
         expectCleanEnd(program.finish(), quit.what);
@@ -121,7 +122,9 @@ TEST(ProgramTest, AFileSizeLimitNeverKillsTheGame) {
         EXPECT_EQ(outcome.errors, "");
     } else {
         EXPECT_EQ(outcome.code, 3);
-        EXPECT_EQ(outcome.errors.rfind("Couldn't load sprites/credits.vsk: ", 0), 0u)
+        EXPECT_EQ(
+            outcome.errors.rfind("Couldn't load " + spelledName("sprites/credits.vsk") + ": ", 0),
+            0u)
             << outcome.errors;
         EXPECT_NE(outcome.errors.find(std::strerror(EFBIG)), std::string::npos) << outcome.errors;
         EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
@@ -235,7 +238,7 @@ TEST(ProgramTest, AFailedStartNamesTheFileAndLeavesNoCopy) {
         c.spoil();
         const ProgramOutcome outcome = runToEnd({});
         EXPECT_EQ(outcome.code, 3) << c.what;
-        EXPECT_EQ(outcome.errors.rfind("Couldn't load " + c.named + ": ", 0), 0u)
+        EXPECT_EQ(outcome.errors.rfind("Couldn't load " + spelledName(c.named) + ": ", 0), 0u)
             << c.what << ": " << outcome.errors;
         EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << c.what;
         EXPECT_EQ(unpackedCopies("."), std::vector<std::string>{}) << c.what;

@@ -5,6 +5,7 @@
 #include "TestSystem.h"
 #include "app/World.h"
 
+#include <SDL.h> // where SDL supplies the program's entry (Windows), main becomes SDL_main
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -3,7 +3,9 @@
 // What the tests need from the system that differs between POSIX and Windows: one file per
 // system under tests/posix and tests/windows.
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // Sets a variable of this process's environment where the C library's getenv (and so SDL)
 // reads it, and where the programs it starts inherit it.
@@ -14,3 +16,18 @@ bool makeFifo(const std::string& path);
 
 // True when the tests run as the superuser, for whom permission bits do not count.
 bool runningAsRoot();
+
+// A game file's name, given with '/', as the game spells it in its messages here: with the
+// system's own separator.
+std::string spelledName(const std::string& name);
+
+// The build's game laid out in the folder as the system installs it, to be started from
+// elsewhere.
+struct InstalledGame {
+    std::filesystem::path program;
+    // Where it unpacks its packed picture.
+    std::filesystem::path unpackedCopy;
+    // "NAME=value" entries that keep its player's files inside the folder.
+    std::vector<std::string> environment;
+};
+InstalledGame installGame(const std::filesystem::path& folder);

@@ -16,3 +16,21 @@ bool makeFifo(const std::string& path) {
 bool runningAsRoot() {
     return getuid() == 0;
 }
+
+std::string spelledName(const std::string& name) {
+    return name;
+}
+
+// The program in bin, its data in share/vesk, where it looks beside itself.
+InstalledGame installGame(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder / "bin");
+    fs::create_directories(folder / "share/vesk");
+    fs::copy_file(VESK_PROGRAM, folder / "bin/vesk");
+    for (const char* data : {"sprites", "sound"})
+        fs::copy(fs::path(VESK_RUN_DIR) / data, folder / "share/vesk" / data,
+                 fs::copy_options::recursive);
+    return {folder / "bin/vesk",
+            folder / "player/vesk/sprites-credits.vsk.un",
+            {"XDG_DATA_HOME=" + (folder / "player").string()}};
+}

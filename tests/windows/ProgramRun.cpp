@@ -121,11 +121,16 @@ class PipeReader {
         return write_;
     }
     void programHasIt() { closeHandle(write_); }
-    // Everything the program wrote; it must have ended.
+    // Everything the program wrote, read as the C runtime reads a text stream: each line
+    // ends in "\n", not in the "\r\n" its text mode wrote. The program must have ended.
     std::string text() {
         if (thread_.joinable())
             thread_.join();
-        return text_;
+        std::string lines;
+        for (std::size_t at = 0; at < text_.size(); ++at)
+            if (text_.compare(at, 2, "\r\n") != 0)
+                lines += text_[at];
+        return lines;
     }
     ~PipeReader() {
         closeHandle(write_);

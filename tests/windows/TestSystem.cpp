@@ -1,5 +1,6 @@
 #include "TestSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 // _putenv_s changes the C library's copy and the process's own, which the programs it starts
@@ -16,4 +17,26 @@ bool makeFifo(const std::string&) {
 // Windows permissions are not the mode bits the tests change.
 bool runningAsRoot() {
     return false;
+}
+
+std::string spelledName(const std::string& name) {
+    std::string spelled = name;
+    std::replace(spelled.begin(), spelled.end(), '/', '\\');
+    return spelled;
+}
+
+// The program with its libraries and its data side by side; its player's folder is Vesk in
+// the application data folder that APPDATA names.
+InstalledGame installGame(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const fs::path run = fs::u8path(VESK_RUN_DIR);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(run))
+        if (entry.path().extension() == ".exe" || entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    for (const char* data : {"sprites", "sound"})
+        fs::copy(run / data, folder / data, fs::copy_options::recursive);
+    return {folder / "vesk.exe",
+            folder / "player/Vesk/sprites-credits.vsk.un",
+            {"APPDATA=" + (folder / "player").u8string()}};
 }
