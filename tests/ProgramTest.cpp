@@ -66,20 +66,22 @@ TEST(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
     }
 }
 
-// Installed in a folder named in any script and started from elsewhere, the game finds its data
-// by the folder's full name, unpacks its copy there and plays.
-TEST(ProgramTest, PlaysInstalledInAFolderWithANonAsciiName) {
-    const InstalledGame game =
-        installGame(fs::current_path() / fs::u8path(u8"J\u00f6rg \u5c71\u7530"));
-    ProgramSetup setup;
-    setup.program = game.program.u8string();
-    setup.environment = game.environment;
-    ProgramRun program(setup);
-    ASSERT_TRUE(program.waitUntilPlaying(game.unpackedCopy));
-    EXPECT_TRUE(fs::exists(game.unpackedCopy));
-    const QuitRequest& quit = quitRequests().front();
-    if (program.signal(quit.ending))
-        expectCleanEnd(program.finish(), quit.what);
+// Installed in a folder of any name and started from elsewhere, the game finds its data by the
+// folder's full name, unpacks its copy and plays: a name in any script, or one that Windows
+// keeps for a device when it stands at a path's end.
+TEST(ProgramTest, PlaysInstalledInAFolderOfAnyName) {
+    for (const char* name : {u8"J\u00f6rg \u5c71\u7530", "con"}) {
+        const InstalledGame game = installGame(fs::current_path() / fs::u8path(name));
+        ProgramSetup setup;
+        setup.program = game.program.u8string();
+        setup.environment = game.environment;
+        ProgramRun program(setup);
+        ASSERT_TRUE(program.waitUntilPlaying(game.unpackedCopy)) << name;
+        EXPECT_TRUE(fs::exists(game.unpackedCopy)) << name;
+        const QuitRequest& quit = quitRequests().front();
+        if (program.signal(quit.ending))
+            expectCleanEnd(program.finish(), quit.what);
+    }
 }
 
 // A folder the player cannot write to (a shared installation, a read-only disk) still runs

@@ -52,8 +52,7 @@ class TemporaryFolderPerTest : public testing::EmptyTestEventListener {
         // the start-up that fails on a missing picture).
         resetRunState();
         fs::current_path(home_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        removeFolder(folder_);
     }
 
   private:

@@ -21,6 +21,13 @@ bool runningAsRoot();
 // system's own separator.
 std::string spelledName(const std::string& name);
 
+// Makes the folder (and those above it) whatever its name, also one the system keeps for a
+// device ("con" on Windows).
+void makeFolder(const std::filesystem::path& folder);
+
+// Removes the folder and all it holds, whatever their names; quietly, as far as it can.
+void removeFolder(const std::filesystem::path& folder);
+
 // The build's game laid out in the folder as the system installs it, to be started from
 // elsewhere.
 struct InstalledGame {

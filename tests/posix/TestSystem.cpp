@@ -21,10 +21,19 @@ std::string spelledName(const std::string& name) {
     return name;
 }
 
+void makeFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+}
+
+void removeFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 // The program in bin, its data in share/vesk, where it looks beside itself.
 InstalledGame installGame(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
-    fs::create_directories(folder / "bin");
+    makeFolder(folder / "bin");
     fs::create_directories(folder / "share/vesk");
     fs::copy_file(VESK_PROGRAM, folder / "bin/vesk");
     for (const char* data : {"sprites", "sound"})

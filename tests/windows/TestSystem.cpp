@@ -1,5 +1,7 @@
 #include "TestSystem.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -25,12 +27,32 @@ std::string spelledName(const std::string& name) {
     return spelled;
 }
 
+namespace {
+
+// The folder's full name under the prefix that has Windows take every part of it as written,
+// where a "con" or "nul" would otherwise name a device.
+std::filesystem::path verbatim(const std::filesystem::path& folder) {
+    return L"\\\\?\\" + std::filesystem::absolute(folder).make_preferred().wstring();
+}
+
+} // namespace
+
+void makeFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder.parent_path());
+    CreateDirectoryW(verbatim(folder).c_str(), nullptr);
+}
+
+void removeFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(verbatim(folder), ignored);
+}
+
 // The program with its libraries and its data side by side; its player's folder is Vesk in
 // the application data folder that APPDATA names.
 InstalledGame installGame(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     const fs::path run = fs::u8path(VESK_RUN_DIR);
-    fs::create_directories(folder);
+    makeFolder(folder);
     for (const auto& entry : fs::directory_iterator(run))
         if (entry.path().extension() == ".exe" || entry.path().extension() == ".dll")
             fs::copy_file(entry.path(), folder / entry.path().filename());
