@@ -6,6 +6,7 @@
 #include "WorldFixture.h"
 
 #include "app/CommandLine.h"
+#include "platform/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,28 @@ TEST(CommandLine, ALongArgumentIsQuotedShort) {
         EXPECT_EQ(line.request, Request::wrong);
         EXPECT_EQ(line.problem, c.problem) << c.argument.size() << " characters";
     }
+}
+
+std::vector<std::string> boxes;
+void noteBox(const std::string& text, bool problem) {
+    boxes.push_back((problem ? "problem: " : "answer: ") + text);
+}
+
+// A message goes where something reads it: the streams here, as for a program started from a
+// terminal or a script. No box waits for a click then.
+TEST(Messages, GoToTheStreamsThatAreReadAndAskForNoBox) {
+    boxes.clear();
+    platform::useMessageBox(noteBox);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    platform::tellAnswer("vesk 1.0.0\n");
+    platform::tellProblem("Couldn't set video mode: none\n");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    platform::useMessageBox(nullptr);
+    EXPECT_EQ(out, "vesk 1.0.0\n");
+    EXPECT_EQ(errors, "Couldn't set video mode: none\n");
+    EXPECT_EQ(boxes, std::vector<std::string>{});
 }
 
 // The real game, with the dummy drivers, until it plays; then SIGTERM.

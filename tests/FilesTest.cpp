@@ -2,56 +2,38 @@
 #include "files/HighScore.h"
 #include "files/PackedSprite.h"
 
+#include "platform/Folders.h"
 #include "platform/Paths.h"
+
+#include "FileTestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <grp.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <climits>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path().empty() ? "." : path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::optional<std::string> readFile(const fs::path& path) {
-    if (!fs::is_regular_file(path))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
+// Written here first and then moved, since zlib takes only names in the system's narrow form.
 void writeGzip(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
-    gzFile out = gzopen(path.c_str(), "wb");
+    gzFile out = gzopen("packing.gz", "wb");
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())),
               static_cast<int>(bytes.size()));
     gzclose(out);
+    fs::rename("packing.gz", path);
 }
 
 // Bytes that vary enough not to shrink much under compression.
@@ -65,43 +47,8 @@ std::string noise(std::size_t size) {
     return bytes;
 }
 
-// "nobody": permission bits count for it, while the tests themselves may run as root.
-constexpr uid_t ordinaryUser = 65534;
-
-// Runs `work` in a child process, as the ordinary user if asked (the tests then run as root),
-// and says whether it ended normally with `work` returning true. A child that blocks is killed
-// after a minute, far longer than any of them takes on a busy machine.
-template <typename Work> bool finishesInChild(Work work, bool asOrdinaryUser = false) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (asOrdinaryUser &&
-            (setgroups(0, nullptr) != 0 || setgid(ordinaryUser) != 0 || setuid(ordinaryUser) != 0))
-            _exit(126);
-        _exit(work() ? 0 : 1);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    for (;;) {
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (ended < 0)
-            return false;
-        if (std::chrono::steady_clock::now() > deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return false;
-}
-
 fs::perms modeOf(const fs::path& path) {
     return fs::status(path).permissions();
-}
-
-fs::file_type typeOf(const fs::path& path) {
-    return fs::symlink_status(path).type();
 }
 
 // --- High score -----------------------------------------------------------------------------
@@ -141,141 +88,11 @@ TEST(HighScoreTest, ReplacesTheStoredScoreOnlyWhenBeaten) {
     }
 }
 
-// A disk that takes no more fails the save with EFBIG (here a file-size limit, with SIGXFSZ
-// ignored as the game does): the old score stays, and nothing half-written is left beside it.
-TEST(HighScoreTest, KeepsTheOldScoreWhenTheNewOneCannotBeWritten) {
-    const struct {
-        const char* what;
-        bool pendingBlocked;
-        rlim_t limit;
-    } cases[] = {
-        {"through the pending file, which opens but takes nothing", false, 0},
-        // A folder under the pending name leaves only the score file itself, which runs out of
-        // room half-way through the number: the old text comes back.
-        {"in place", true, 3},
-    };
-    for (const auto& c : cases) {
-        fs::remove_all("highscore.vsk.tmp");
-        if (c.pendingBlocked)
-            fs::create_directory("highscore.vsk.tmp");
-        writeFile("highscore.vsk", "120");
-        EXPECT_TRUE(finishesInChild([&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{c.limit, c.limit};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                return false;
-            saveHighScore(1000);
-            return true;
-        })) << c.what;
-        EXPECT_EQ(readFile("highscore.vsk"), "120") << c.what;
-        EXPECT_EQ(typeOf("highscore.vsk.tmp"),
-                  c.pendingBlocked ? fs::file_type::directory : fs::file_type::not_found)
-            << c.what;
-    }
-}
-
-// Permission bits do not stop root, so most of these run as an ordinary user ("nobody") in a
-// child process, with the score file owned by root; the others run as the tester itself.
-TEST(HighScoreTest, LeavesAScoreFileItMayNotReadOrWriteAlone) {
-    const struct {
-        const char* what;
-        bool asOrdinaryUser;
-        fs::perms folder;
-        fs::perms file;
-        gid_t group;
-        std::string stored;
-        int score;
-        std::string expected;
-    } cases[] = {
-        {"unreadable", true, fs::perms(0777), fs::perms::none, 0, "5000", 50, "5000"},
-        {"read-only", true, fs::perms(0777), fs::perms(0444), 0, "5000", 6000, "5000"},
-        // Made read-only on purpose: even root leaves it be.
-        {"read-only, its own", false, fs::perms(0777), fs::perms(0444), 0, "5000", 6000, "5000"},
-        {"another player's", true, fs::perms(0777), fs::perms(0644), 0, "120", 500, "120"},
-        // Writable through its group: the new score goes in, the owner stays.
-        {"another player's, shared", true, fs::perms(0777), fs::perms(0664), ordinaryUser, "120",
-         500, "500"},
-        // Nothing can be made beside it, but the file itself takes the new score: the whole text
-        // is the number, however long the old one was.
-        {"in a folder it may not write to", true, fs::perms(0755), fs::perms(0666), 0, "120", 500,
-         "500"},
-        {"in a folder it may not write to, over a longer text", true, fs::perms(0755),
-         fs::perms(0666), 0, "  57abc", 58, "58"},
-    };
-    const bool root = getuid() == 0;
-    if (!root)
-        std::cout << "Rows played by another user need root; only the others run.\n";
-    for (const auto& c : cases) {
-        if (c.asOrdinaryUser && !root)
-            continue;
-        fs::permissions(".", fs::perms(0777));
-        fs::remove("highscore.vsk");
-        writeFile("highscore.vsk", c.stored);
-        fs::permissions("highscore.vsk", c.file);
-        if (c.asOrdinaryUser) {
-            ASSERT_EQ(chown("highscore.vsk", 0, c.group), 0);
-        }
-        fs::permissions(".", c.folder);
-        const struct stat before = [] {
-            struct stat st {};
-            stat("highscore.vsk", &st);
-            return st;
-        }();
-
-        EXPECT_TRUE(finishesInChild(
-            [&] {
-                saveHighScore(c.score);
-                return true;
-            },
-            c.asOrdinaryUser))
-            << c.what;
-        fs::permissions(".", fs::perms(0700));
-        EXPECT_EQ(readFile("highscore.vsk"), c.expected) << c.what;
-        struct stat after {};
-        stat("highscore.vsk", &after);
-        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
-        EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
-        EXPECT_EQ(typeOf("highscore.vsk.tmp"), fs::file_type::not_found) << c.what;
-    }
-}
-
 // Whatever stands under a name the game is about to create (a file left by a crash or an
 // earlier run, or something planted there) is never written through or reused, and the save or
 // the unpacking still ends well: a folder that cannot be taken away sends the score in place
 // and the copy to a private folder.
 TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
-    const struct {
-        const char* what;
-        fs::file_type type;
-        bool (*plant)(const fs::path& name);
-    } kinds[] = {
-        {"a file left behind", fs::file_type::regular,
-         [](const fs::path& name) {
-             writeFile(name, "stale");
-             return true;
-         }},
-        {"a symbolic link", fs::file_type::symlink,
-         [](const fs::path& name) {
-             fs::create_symlink(fs::absolute("victim"), name);
-             return true;
-         }},
-        {"a hard link", fs::file_type::regular,
-         [](const fs::path& name) {
-             fs::create_hard_link("victim", name);
-             return true;
-         }},
-        {"a folder", fs::file_type::directory,
-         [](const fs::path& name) {
-             writeFile(name / "kept", "kept");
-             return true;
-         }},
-        {"a FIFO", fs::file_type::fifo,
-         [](const fs::path& name) { return mkfifo(name.c_str(), 0666) == 0; }},
-        {"a device", fs::file_type::character,
-         [](const fs::path& name) {
-             return mknod(name.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; // the null device
-         }},
-    };
     const struct {
         const char* name;
         // Runs the game's own operation and says whether it ended as it should.
@@ -303,7 +120,7 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
     };
     fs::create_directory("sprites");
     for (const auto& name : names) {
-        for (const auto& kind : kinds) {
+        for (const PlantedKind& kind : plantedKinds()) {
             const std::string row = std::string(kind.what) + " at " + name.name;
             fs::remove_all(name.name);
             writeFile("victim", "precious");
@@ -327,8 +144,9 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
             fs::remove_all(name.name);
             ASSERT_TRUE(kind.plant(name.name)) << row;
             const std::optional<std::string> planted = readFile(name.name);
-            EXPECT_TRUE(finishesInChild([&] { return platform::createFile(name.name) == nullptr; }))
-                << row;
+            EXPECT_TRUE(finishesWithoutBlocking([&] {
+                return platform::createFile(name.name) == nullptr;
+            })) << row;
             EXPECT_EQ(typeOf(name.name), kind.type) << row;
             EXPECT_EQ(readFile(name.name), planted) << row;
             EXPECT_EQ(readFile("victim"), "precious") << row;
@@ -339,17 +157,6 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
 // What is not a regular file under one of the game's names is neither read nor replaced, never
 // holds the game up, and is named for what it is.
 TEST(SpecialFilesTest, OnlyRegularFilesAreOpened) {
-    const struct {
-        const char* what;
-        fs::file_type type;
-        void (*plant)(const char* name);
-    } kinds[] = {
-        {"a FIFO", fs::file_type::fifo, [](const char* name) { ASSERT_EQ(mkfifo(name, 0666), 0); }},
-        {"a link to a device", fs::file_type::symlink,
-         [](const char* name) { fs::create_symlink("/dev/zero", name); }},
-        {"a folder", fs::file_type::directory,
-         [](const char* name) { fs::create_directory(name); }},
-    };
     const struct {
         const char* name;
         bool (*touch)();
@@ -376,14 +183,45 @@ TEST(SpecialFilesTest, OnlyRegularFilesAreOpened) {
          }},
         {"log.txt", [] { return platform::openFile("log.txt", "w") == nullptr; }},
     };
-    for (const auto& kind : kinds) {
+    for (const PlantedKind& kind : irregularKinds()) {
         for (const auto& name : names) {
             const std::string row = std::string(kind.what) + " at " + name.name;
-            kind.plant(name.name);
-            EXPECT_TRUE(finishesInChild(name.touch)) << row;
+            ASSERT_TRUE(kind.plant(name.name)) << row;
+            EXPECT_TRUE(finishesWithoutBlocking(name.touch)) << row;
             EXPECT_EQ(typeOf(name.name), kind.type) << row;
             fs::remove(name.name);
         }
+    }
+}
+
+// The game keeps its paths in UTF-8 and the system may take them in another form: a player whose
+// folders carry such names keeps a score, an achievement log and the unpacked pictures.
+TEST(NamedFoldersTest, TheScoreAndAPackedPictureWorkInAFolderOfAnyName) {
+    for (const char* name : {"Vesk", "J\xC3\xB6rg", "\xE5\xB1\xB1\xE7\x94\xB0 \xC3\xB6"}) {
+        const fs::path root = fs::current_path() / fs::u8path(name);
+        SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 7, 5, 24, 0, 0, 0, 0);
+        ASSERT_NE(picture, nullptr);
+        fs::create_directories("packed");
+        ASSERT_EQ(SDL_SaveBMP(picture, "packed/credits.bmp"), 0);
+        SDL_FreeSurface(picture);
+        writeGzip(root / "data/sprites/credits.vsk", *readFile("packed/credits.bmp"));
+        fs::create_directories(root / "player");
+        platform::useFolders({(root / "data").u8string(), (root / "player").u8string()});
+
+        saveHighScore(35);
+        saveHighScore(40); // over the file the first made
+        appendAchievement(2);
+        const UnpackedSprite unpacked = unpackSprite("sprites\\credits.vsk");
+        SDL_RWops* copy = platform::openStream(unpacked.copyPath, "rb");
+        SDL_Surface* loaded = copy != nullptr ? SDL_LoadBMP_RW(copy, 1) : nullptr;
+        platform::useFolders({});
+
+        EXPECT_EQ(readFile(root / "player/highscore.vsk"), "40") << name;
+        EXPECT_EQ(readFile(root / "player/ach.vsk"), "B") << name;
+        EXPECT_EQ(unpacked.failure, "") << name;
+        ASSERT_NE(loaded, nullptr) << name << ": " << SDL_GetError();
+        EXPECT_EQ(loaded->w, 7) << name;
+        SDL_FreeSurface(loaded);
     }
 }
 
@@ -501,21 +339,21 @@ TEST(PackedSpriteTest, CopyGoesToAPrivateTemporaryFolderWhenItCannotGoBeside) {
     writeGzip("sprites/credits.vsk", "picture");
     fs::create_directory("sprites/credits.vsk.un");
     fs::create_directory("temporary");
-    const std::optional<std::string> savedTmpdir =
-        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
-    setenv("TMPDIR", (fs::current_path() / "temporary").c_str(), 1);
+    const char* variable = std::getenv(temporaryFolderVariable);
+    const std::optional<std::string> saved =
+        variable != nullptr ? std::optional<std::string>(variable) : std::nullopt;
+    setVariable(temporaryFolderVariable, (fs::current_path() / "temporary").string().c_str());
     const UnpackedSprite unpacked = unpackSprite("sprites\\credits.vsk");
-    if (savedTmpdir)
-        setenv("TMPDIR", savedTmpdir->c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    setVariable(temporaryFolderVariable, saved ? saved->c_str() : nullptr);
 
     EXPECT_EQ(unpacked.failure, "");
     const fs::path copy = unpacked.copyPath;
     EXPECT_EQ(copy.parent_path().parent_path(), fs::current_path() / "temporary");
     EXPECT_EQ(copy.filename(), "credits.vsk.un");
     EXPECT_EQ(readFile(copy), "picture");
-    EXPECT_EQ(modeOf(copy.parent_path()), fs::perms::owner_all);
+    if (permissionBits) {
+        EXPECT_EQ(modeOf(copy.parent_path()), fs::perms::owner_all);
+    }
     deleteRelocatedCopies();
     EXPECT_TRUE(fs::is_empty("temporary"));
     EXPECT_TRUE(fs::is_directory("sprites/credits.vsk.un")); // not the game's to remove

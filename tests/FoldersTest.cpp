@@ -11,6 +11,7 @@
 #include "gfx/Image.h"
 #include "menu/MenuOverlay.h"
 
+#include "FileTestSupport.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,6 @@
 #include <SDL.h>
 
 #include <SDL_mixer.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,36 +41,10 @@ void makeData(const fs::path& folder) {
 std::vector<std::string> everythingUnder(const fs::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        found.push_back(fs::relative(entry.path(), folder).string());
+        found.push_back(fs::relative(entry.path(), folder).generic_string());
     std::sort(found.begin(), found.end());
     return found;
 }
-
-// Sets an environment variable for one scope, so that the tests after it see the old value.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        if (old != nullptr)
-            old_ = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
     enum Holds { nothing, spritesOnly, soundOnly, both };
@@ -105,18 +77,16 @@ TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
         lay(root / "work", c.work);
         lay(root / "prefix/share/vesk", c.beside);
         lay(root / "installed", c.install);
-        const platform::Places places = {c.programKnown ? (root / "prefix/bin/vesk").string() : "",
-                                         "../share/vesk",
-                                         (root / "installed").string(),
-                                         (root / "data home").string(),
-                                         "/home/player",
-                                         "/home/account"};
+        const platform::Places places =
+            placesWith(c.programKnown ? (root / "prefix/bin/vesk").string() : "", "../share/vesk",
+                       (root / "installed").string(), (root / "data home").string(), "/home/player",
+                       "/home/account");
         fs::current_path(root / "work");
         const platform::FolderSearch search = platform::findFolders(places);
         fs::current_path(top);
 
-        const std::string player = (root / "data home/vesk").string();
-        const std::string beside = (root / "prefix/share/vesk").string();
+        const std::string player = (root / "data home" / "vesk").string();
+        const std::string beside = (root / "prefix/share/vesk").lexically_normal().string();
         const std::string install = (root / "installed").string();
         const GameFolders expected[] = {{"", ""}, {beside, player}, {install, player}, {"", ""}};
         EXPECT_EQ(search.folders.data, expected[c.expected].data) << c.what;
@@ -131,46 +101,45 @@ TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
     }
 }
 
-TEST(FolderSearch, ThePlayersFolderIsTheFirstAbsoluteOfXdgDataHomeHomeAndTheAccountsHome) {
+// Where every user's programs are installed (Windows' Program Files), the game never writes,
+// even when it is started there, as a shortcut starts it in its own folder.
+TEST(FolderSearch, DataInASharedFolderIsReadFromThereAndThePlayersFilesGoHome) {
     const struct {
-        const char* dataHome;
-        const char* home;
-        const char* accountHome;
-        const char* expected;
+        const char* what;
+        const char* shared;
+        bool inside;
     } cases[] = {
-        {"/srv/data", "/home/player", "/home/account", "/srv/data/vesk"},
-        {"", "/home/player", "/home/account", "/home/player/.local/share/vesk"},
-        {"data", "/home/player", "/home/account", "/home/player/.local/share/vesk"},
-        {"", "", "/home/account", "/home/account/.local/share/vesk"},
-        {"", "player", "/home/account", "/home/account/.local/share/vesk"},
-        {"./data", "player", "", ""},
-        {"", "", "", ""},
+        {"the shared folder itself", "Programs", true},
+        {"a folder inside it", "Programs/Vesk", true},
+        {"named with a separator at its end", "Programs/Vesk/", true},
+        {"a folder whose name only begins like it", "Programs/Ves", false},
+        {"an unrelated folder", "Elsewhere", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::playerFolderFor({"", "", "", c.dataHome, c.home, c.accountHome}),
-                  c.expected)
-            << "XDG_DATA_HOME=" << c.dataHome << " HOME=" << c.home
-            << " account's home=" << c.accountHome;
-}
-
-// A script that sets HOME to a relative path still gets the player's files kept in the player's
-// home, as the account names it.
-TEST(FolderSearch, ARelativeHomeFallsBackToTheAccountsHome) {
-    const passwd* user = getpwuid(getuid());
-    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/')
-        GTEST_SKIP() << "this user's account names no home folder";
-    const ScopedVariable dataHome("XDG_DATA_HOME", nullptr);
-    const ScopedVariable home("HOME", "relative/home");
-    EXPECT_EQ(platform::playerFolderFor(platform::placesOfThisRun()),
-              (fs::path(user->pw_dir) / ".local/share/vesk").string());
+    const fs::path top = fs::current_path();
+    makeData(top / "Programs/Vesk");
+    for (const auto& c : cases) {
+        platform::Places places =
+            placesWith("", "../share/vesk", "", (top / "home").u8string(), "", "");
+        places.sharedFolders = {"", (top / fs::u8path(c.shared)).u8string()};
+        fs::current_path(top / "Programs/Vesk");
+        const platform::FolderSearch search = platform::findFolders(places);
+        fs::current_path(top);
+        const GameFolders expected =
+            c.inside ? GameFolders{(top / "Programs/Vesk").u8string(),
+                                   (top / "home" / places.playerFolderName).u8string()}
+                     : GameFolders{"", ""};
+        EXPECT_EQ(search.folders.data, expected.data) << c.what;
+        EXPECT_EQ(search.folders.player, expected.player) << c.what;
+        EXPECT_EQ(search.failure, "") << c.what;
+    }
 }
 
 // Installed data is no use when the player's files have nowhere to go: the game would
 // otherwise write them into whatever folder it was started from.
 TEST(FolderSearch, InstalledDataWithoutAHomeIsAFailure) {
     makeData("installed");
-    const platform::FolderSearch search = platform::findFolders(
-        {"", "../share/vesk", (fs::current_path() / "installed").string(), "relative", "", ""});
+    const platform::FolderSearch search = platform::findFolders(placesWith(
+        "", "../share/vesk", (fs::current_path() / "installed").string(), "relative", "", ""));
     EXPECT_EQ(search.failure.rfind("Couldn't find a folder for the player's files", 0), 0u)
         << search.failure;
 }
@@ -178,10 +147,9 @@ TEST(FolderSearch, InstalledDataWithoutAHomeIsAFailure) {
 // A game that was not moved finds its data beside the program exactly where it was installed;
 // the folder is looked at, and named, once.
 TEST(FolderSearch, AFolderIsTriedOnlyOnce) {
-    const std::string installed = (fs::current_path() / "share/vesk").string();
-    const platform::FolderSearch search =
-        platform::findFolders({(fs::current_path() / "bin/vesk").string(), "../share/vesk",
-                               installed, "", "/home/p", ""});
+    const std::string installed = (fs::current_path() / "share" / "vesk").string();
+    const platform::FolderSearch search = platform::findFolders(placesWith(
+        (fs::current_path() / "bin/vesk").string(), "../share/vesk", installed, "", "/home/p", ""));
     EXPECT_EQ(search.tried, (std::vector<std::string>{fs::current_path().string(), installed}));
 }
 
@@ -190,8 +158,8 @@ TEST(FolderSearch, AFolderIsTriedOnlyOnce) {
 TEST(FolderSearch, ARunFolderWithoutSoundsStartsSilent) {
     fs::copy(fs::path(VESK_RUN_DIR) / "sprites", "sprites", fs::copy_options::recursive);
     makeData("installed");
-    const platform::FolderSearch search = platform::findFolders(
-        {"", "../share/vesk", (fs::current_path() / "installed").string(), "", "/home/p", ""});
+    const platform::FolderSearch search = platform::findFolders(placesWith(
+        "", "../share/vesk", (fs::current_path() / "installed").string(), "", "/home/p", ""));
     EXPECT_EQ(search.failure, "");
     EXPECT_EQ(search.folders.data, "");
     EXPECT_EQ(search.folders.player, "");
@@ -206,54 +174,6 @@ TEST(FolderSearch, ARunFolderWithoutSoundsStartsSilent) {
     world.reset();
     deleteUnpackedFiles();
     SDL_Quit();
-}
-
-TEST(PlayerFolder, MissingParentsAreMadeForThisUserOnly) {
-    fs::create_directory("kept");
-    fs::permissions("kept", fs::perms(0755));
-    const fs::path player = fs::current_path() / "kept/share/vesk";
-    platform::createPlayerFolder(player.string());
-    platform::createPlayerFolder(player.string()); // already there: nothing changes
-    EXPECT_EQ(fs::status("kept").permissions(), fs::perms(0755));
-    EXPECT_EQ(fs::status("kept/share").permissions(), fs::perms(0700));
-    EXPECT_EQ(fs::status(player).permissions(), fs::perms(0700));
-}
-
-TEST(PlaceName, DataIsReadFromTheDataFolderAndEverythingWrittenGoesToThePlayersFolder) {
-    const struct {
-        const char* what;
-        GameFolders folders;
-        const char* name;
-        const char* expected;
-    } cases[] = {
-        {"a picture, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
-         "sprites/squares/1.bmp",
-         "/usr/share/vesk/sprites/squares/1.bmp"},
-        {"a sound, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
-         "sound/bang.wav",
-         "/usr/share/vesk/sound/bang.wav"},
-        {"the high score, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
-         "highscore.vsk",
-         "/home/p/vesk/highscore.vsk"},
-        {"a copy, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
-         "sprites/ach/1.vsk.un",
-         "/home/p/vesk/sprites-ach-1.vsk.un"},
-        {"a copy in a temporary folder, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
-         "/tmp/vesk-a1B2c3/credits.vsk.un",
-         "/tmp/vesk-a1B2c3/credits.vsk.un"},
-        {"a sound, run from the data", {"", ""}, "sound/bang.wav", "sound/bang.wav"},
-        {"a copy, run from the data", {"", ""}, "sprites/ach/1.vsk.un", "sprites/ach/1.vsk.un"},
-    };
-    for (const auto& c : cases) {
-        platform::useFolders(c.folders);
-        EXPECT_EQ(platform::placeName(c.name), c.expected) << c.what;
-    }
-    platform::useFolders({});
 }
 
 // The game's own operations, with the data in one folder and the player's files in another.
@@ -297,7 +217,8 @@ TEST_F(InstalledFolders, DataIsOnlyReadAndEverythingWrittenGoesToThePlayersFolde
 TEST_F(InstalledFolders, ACopyThatCannotGoToThePlayersFolderGoesToATemporaryFolder) {
     fs::create_directory(player / "sprites-credits.vsk.un");
     fs::create_directory("temporary");
-    const ScopedVariable temporary("TMPDIR", (fs::current_path() / "temporary").c_str());
+    const ScopedVariable temporary(temporaryFolderVariable,
+                                   (fs::current_path() / "temporary").string().c_str());
 
     const UnpackedSprite credits = unpackSprite("sprites\\credits.vsk");
     EXPECT_EQ(credits.failure, "");

@@ -1,5 +1,5 @@
 #include "audio/SoundBank.h"
-#include "TestSystem.h"
+#include "FileTestSupport.h"
 #include "audio/SoundCheck.h"
 
 #include <SDL.h>
@@ -416,7 +416,7 @@ TEST(SoundBankWithoutDeviceTest, RunsSilentlyWithoutAnAudioDevice) {
         EXPECT_EQ(Mix_PlayingMusic(), 0);
     }
     SDL_Quit();
-    setVariable("SDL_AUDIODRIVER", driver);
+    setVariable("SDL_AUDIODRIVER", driver.c_str());
 }
 
 } // namespace

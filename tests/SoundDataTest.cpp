@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "TestSystem.h"
+#include "FileTestSupport.h"
 #include "audio/SoundBank.h"
 
 #include <algorithm>
@@ -439,7 +439,8 @@ void collectMix(void* into, Uint8* stream, int length) {
 // as the mixer makes them, and collects what the mixer made.
 MixFormat playOnceFast(const std::string& modulePath, Bytes& mixed) {
     setVariable("SDL_AUDIODRIVER", "disk");
-    setVariable("SDL_DISKAUDIOFILE", (std::filesystem::current_path() / "render.raw").u8string());
+    setVariable("SDL_DISKAUDIOFILE",
+                (std::filesystem::current_path() / "render.raw").u8string().c_str());
     setVariable("SDL_DISKAUDIODELAY", "0");
     MixFormat spec;
     MixerSession mixer;

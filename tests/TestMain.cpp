@@ -2,6 +2,7 @@
 // scores, achievement logs, unpacked pictures) ever touches a player's files, and ends with the
 // run's globals back at their start values, so the suite passes in one process as it does one
 // test at a time.
+#include "FileTestSupport.h"
 #include "TestSystem.h"
 #include "app/World.h"
 

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-// Sets a variable of this process's environment where the C library's getenv (and so SDL)
-// reads it, and where the programs it starts inherit it.
-void setVariable(const std::string& name, const std::string& value);
-
 // Makes a named pipe under the name; false where the file system has none.
 bool makeFifo(const std::string& path);
 

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include <cstdio>
+#include "platform/Messages.h"
 
 namespace {
 
@@ -104,21 +104,21 @@ CommandLine readCommandLine(int argc, char** argv) {
 }
 
 void printProblem(const CommandLine& line) {
-    std::fprintf(stderr, "vesk: %s\n%s", line.problem.c_str(), usage);
+    platform::tellProblem("vesk: " + line.problem + "\n" + usage);
 }
 
 void printHelp(const platform::FolderSearch& search) {
-    std::printf("%s%s\nFiles:\n", usage, helpText);
+    std::string text = std::string(usage) + helpText + "\nFiles:\n";
     if (!search.failure.empty()) {
-        std::printf("  %s\n", search.failure.c_str());
-        return;
+        text += "  " + search.failure + "\n";
+    } else {
+        text += "  pictures and sounds:        " + shownFolder(search.folders.data, search) + "\n";
+        text +=
+            "  highscore.vsk and ach.vsk:  " + shownFolder(search.folders.player, search) + "\n";
     }
-    std::printf("  pictures and sounds:        %s\n",
-                shownFolder(search.folders.data, search).c_str());
-    std::printf("  highscore.vsk and ach.vsk:  %s\n",
-                shownFolder(search.folders.player, search).c_str());
+    platform::tellAnswer(text);
 }
 
 void printVersion() {
-    std::printf("vesk %s\n", VESK_VERSION);
+    platform::tellAnswer("vesk " VESK_VERSION "\n");
 }

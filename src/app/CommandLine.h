@@ -21,7 +21,7 @@ constexpr int badUsage = 64;
 
 CommandLine readCommandLine(int argc, char** argv);
 
-// The problem and the usage, on stderr.
+// The problem and the usage, on stderr (and in a box where nothing reads it).
 void printProblem(const CommandLine& line);
 
 // The usage, the options, the keys and where the game's files are (or why they were not found).

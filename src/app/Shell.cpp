@@ -9,6 +9,7 @@
 #include "menu/MenuOverlay.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
 #include "platform/Window.h"
@@ -47,14 +48,17 @@ namespace {
 constexpr int videoModeFailed = 2;
 
 void reportVideoModeFailure() {
-    std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
+    platform::tellProblem(std::string("Couldn't set video mode: ") + SDL_GetError() + "\n");
 }
 
-// Only a window that cannot be set at all, not even 398 × 558, ends the game.
+// Only a window that cannot be set at all, not even 398 × 558, ends the game. The new mode
+// may come in a new window, which is then watched instead.
 void switchFullscreen() {
     screen = platform::toggleFullscreen();
-    if (screen != nullptr)
+    if (screen != nullptr) {
+        platform::watchGameWindow(deleteUnpackedFiles);
         return;
+    }
     reportVideoModeFailure();
     quitRequested = 1;
 }
@@ -136,7 +140,7 @@ constexpr int missingData = 3;
 int playInFoldersFound(const platform::FolderSearch& search,
                        const platform::WindowRequest& window) {
     if (!search.failure.empty()) {
-        std::fprintf(stderr, "%s\n", search.failure.c_str());
+        platform::tellProblem(search.failure + "\n");
         return missingData;
     }
     if (!search.folders.player.empty())
@@ -155,7 +159,7 @@ void deleteUnpackedFiles() {
 
 int runGame(const platform::WindowRequest& window) {
     if (!initialiseSdl()) {
-        std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        platform::tellProblem(std::string("Couldn't initialize SDL: ") + SDL_GetError() + "\n");
         return 1;
     }
     platform::takeSignals();
@@ -166,11 +170,11 @@ int runGame(const platform::WindowRequest& window) {
         return shutDown(world, 0);
     const std::string failure = startFailure();
     if (!failure.empty()) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
+        platform::tellProblem(failure + "\n");
         return shutDown(world, 3);
     }
     SDL_ShowCursor(SDL_DISABLE);
-    platform::setWindowIcon();
+    platform::setIconBeforeMode();
     screen = platform::openWindow(window);
     if (screen == nullptr) {
         reportVideoModeFailure();
@@ -179,6 +183,8 @@ int runGame(const platform::WindowRequest& window) {
     screenRect = SDL_Rect{0, 0, platform::pictureWidth, platform::pictureHeight};
     openJoystick();
     SDL_WM_SetCaption("Vesk", nullptr);
+    platform::setIconsOnWindow();
+    platform::watchGameWindow(deleteUnpackedFiles);
     frameTimer.setRate(30);
     quitRequested = 0;
 

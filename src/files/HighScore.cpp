@@ -2,9 +2,6 @@
 
 #include "platform/Paths.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -59,27 +56,9 @@ std::optional<int> replaceableScore() {
 
 // True only when every byte reached the disk; a full disk shows up at the flush or the close.
 bool writeNewFile(std::FILE* file, const std::string& text) {
-    bool written = std::fputs(text.c_str(), file) >= 0;
-    written = std::fflush(file) == 0 && written;
-    written = written && fsync(fileno(file)) == 0;
-    return std::fclose(file) == 0 && written;
-}
-
-// The replacement must look like the file it replaces, or the player finds their score file
-// suddenly owned by someone else or readable by all.
-bool takeOverOwnerAndMode(std::FILE* pending) {
-    struct stat score {};
-    if (stat(platform::locateFile(scoreFile).c_str(), &score) != 0)
-        return errno == ENOENT;
-    const int fd = fileno(pending);
-    return fchmod(fd, score.st_mode & 07777) == 0 &&
-           (fchown(fd, score.st_uid, score.st_gid) == 0 ||
-            (score.st_uid == geteuid() && score.st_gid == getegid()));
-}
-
-bool movePendingOverScore() {
-    return std::rename(platform::locateFile(pendingFile).c_str(),
-                       platform::locateFile(scoreFile).c_str()) == 0;
+    const bool written = std::fputs(text.c_str(), file) >= 0;
+    const bool flushed = platform::flushToDisk(file);
+    return std::fclose(file) == 0 && written && flushed;
 }
 
 enum class Pending { replaced, failed, unusable };
@@ -91,23 +70,17 @@ Pending replaceThroughPendingFile(const std::string& text) {
     std::FILE* pending = platform::createFile(pendingFile);
     if (pending == nullptr)
         return Pending::unusable;
-    if (!takeOverOwnerAndMode(pending)) {
+    // The replacement must look like the file it replaces, or the player finds their score file
+    // suddenly owned by someone else or readable by all.
+    if (!platform::takeOverOwnerAndMode(scoreFile, pending)) {
         std::fclose(pending);
         platform::deleteFile(pendingFile);
         return Pending::unusable;
     }
-    if (writeNewFile(pending, text) && movePendingOverScore())
+    if (writeNewFile(pending, text) && platform::replaceFile(pendingFile, scoreFile))
         return Pending::replaced;
     platform::deleteFile(pendingFile);
     return Pending::failed;
-}
-
-bool writeAt(int fd, const std::string& text) {
-    return pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
-}
-
-bool cutTo(int fd, std::size_t length) {
-    return ftruncate(fd, static_cast<off_t>(length)) == 0;
 }
 
 // Puts `text` over `old` in steps that each leave a readable score behind: first the new number
@@ -116,25 +89,20 @@ bool cutTo(int fd, std::size_t length) {
 // text is put back. True when the file holds one whole text, new or old.
 bool replaceText(int fd, const std::string& old, const std::string& text) {
     const std::size_t padding = old.size() > text.size() ? old.size() - text.size() : 0;
-    if (!writeAt(fd, std::string(padding, ' ') + text))
-        return writeAt(fd, old) && cutTo(fd, old.size());
+    if (!platform::writeFromStart(fd, std::string(padding, ' ') + text))
+        return platform::writeFromStart(fd, old) && platform::cutFile(fd, old.size());
     if (padding == 0)
         return true;
-    if (!writeAt(fd, text))
+    if (!platform::writeFromStart(fd, text))
         return false;
-    return cutTo(fd, text.size());
+    return platform::cutFile(fd, text.size());
 }
 
 // Overwrites the score without a pending file.
 void overwriteScore(int fd, const std::string& text) {
-    struct stat score {};
-    if (fstat(fd, &score) != 0)
-        return;
-    std::string old(static_cast<std::size_t>(score.st_size), '\0');
-    if (pread(fd, old.data(), old.size(), 0) != static_cast<ssize_t>(old.size()))
-        return;
-    if (replaceText(fd, old, text))
-        fsync(fd);
+    const std::optional<std::string> old = platform::readWhole(fd);
+    if (old && replaceText(fd, *old, text))
+        platform::flushToDisk(fd);
 }
 
 // For a folder that takes no new files but holds a score file the player may write.
@@ -142,7 +110,7 @@ void writeInPlace(const std::string& text) {
     const int fd = platform::openDescriptor(scoreFile, "r+");
     if (fd >= 0) {
         overwriteScore(fd, text);
-        close(fd);
+        platform::closeDescriptor(fd);
         return;
     }
     if (errno != ENOENT)

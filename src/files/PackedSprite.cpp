@@ -1,8 +1,8 @@
 #include "files/PackedSprite.h"
 
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -80,7 +80,7 @@ gzFile openPacked(const std::string& packedPath) {
         return nullptr;
     gzFile packed = gzdopen(fd, "rb");
     if (packed == nullptr)
-        close(fd);
+        platform::closeDescriptor(fd);
     return packed;
 }
 
@@ -122,8 +122,8 @@ UnpackedSprite unpackSprite(const std::string& packedPath) {
     const std::string folder = platform::makePrivateFolder();
     if (folder.empty())
         return result(outcome, usual);
-    const std::string elsewhere =
-        folder + "/" + std::filesystem::path(platform::locateFile(usual)).filename().string();
+    const std::string elsewhere = platform::inFolder(
+        folder, std::filesystem::u8path(platform::locateFile(usual)).filename().u8string());
     relocatedCopies().push_back({elsewhere, folder});
     return result(unpackInto(packedPath, elsewhere), elsewhere);
 }

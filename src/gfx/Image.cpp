@@ -30,10 +30,10 @@ std::map<std::string, KeptPicture>& keptPictures() {
 // Full rather than relative, so that a folder holding other files under the same names (each
 // test's own working folder) never gets the pictures of another.
 std::string cacheKey(const std::string& path) {
-    const std::filesystem::path mapped = platform::locateFile(path);
+    const std::filesystem::path mapped = std::filesystem::u8path(platform::locateFile(path));
     std::error_code failed;
     const std::filesystem::path full = std::filesystem::absolute(mapped, failed);
-    return failed ? mapped.string() : full.lexically_normal().string();
+    return failed ? mapped.u8string() : full.lexically_normal().u8string();
 }
 
 std::string& firstRequiredFailure() {

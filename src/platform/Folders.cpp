@@ -1,11 +1,6 @@
 #include "platform/Folders.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -24,33 +19,38 @@ bool holdsData(const fs::path& folder) {
     return fs::is_directory(folder / "sprites", ignored);
 }
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string accountHomeFolder() {
-    const passwd* user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-
-std::string programFile() {
-    std::error_code failed;
-    const fs::path program = fs::read_symlink("/proc/self/exe", failed);
-    return failed ? "" : program.string();
+// A folder named with a separator at its end ("C:\Vesk\.", normalised) is the folder itself.
+std::string withoutTrailingSeparator(const fs::path& folder) {
+    return (folder.has_filename() ? folder : folder.parent_path()).u8string();
 }
 
 // The installed data folders, in the order they are tried; the one beside the program only
-// when the program's own file is known.
+// when the program's own file is known, the one it was installed to only where there is one.
 std::vector<std::string> installedCandidates(const Places& places) {
     std::vector<std::string> candidates;
     if (!places.executable.empty())
-        candidates.push_back((fs::path(places.executable).parent_path() / places.dataBesideProgram)
-                                 .lexically_normal()
-                                 .string());
-    if (std::find(candidates.begin(), candidates.end(), places.installedData) == candidates.end())
+        candidates.push_back(withoutTrailingSeparator(
+            (fs::u8path(places.executable).parent_path() / fs::u8path(places.dataBesideProgram))
+                .lexically_normal()));
+    if (!places.installedData.empty() &&
+        std::find(candidates.begin(), candidates.end(), places.installedData) == candidates.end())
         candidates.push_back(places.installedData);
     return candidates;
+}
+
+bool isShared(const std::string& folder, const Places& places) {
+    return std::any_of(
+        places.sharedFolders.begin(), places.sharedFolders.end(),
+        [&](const std::string& shared) { return !shared.empty() && liesInside(folder, shared); });
+}
+
+// Data the game reads but never writes to: the player's files go to their own folder.
+FolderSearch foundInstalled(FolderSearch search, const std::string& data, const Places& places) {
+    search.folders = {data, playerFolderFor(places)};
+    if (search.folders.player.empty())
+        search.failure = "Couldn't find a folder for the player's files: neither "
+                         "XDG_DATA_HOME, HOME nor this user's account names one";
+    return search;
 }
 
 std::string notFound(const std::vector<std::string>& tried) {
@@ -67,15 +67,24 @@ bool isUnpackedName(std::string_view name) {
            name.substr(name.size() - unpackedSuffix.size()) == unpackedSuffix;
 }
 
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+bool startsWithFolder(const std::string& name, std::string_view folder) {
+    return name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0 &&
+           isSeparator(name[folder.size()]);
+}
+
 // An unpacked copy keeps its packed picture's folder in its name, yet the game writes it: it
 // belongs with the player's files.
 bool isDataName(const std::string& name) {
     return !isUnpackedName(name) &&
-           (name.rfind("sprites/", 0) == 0 || name.rfind("sound/", 0) == 0);
+           (startsWithFolder(name, "sprites") || startsWithFolder(name, "sound"));
 }
 
 std::string foldedName(std::string name) {
-    std::replace(name.begin(), name.end(), '/', '-');
+    std::replace_if(name.begin(), name.end(), isSeparator, '-');
     return name;
 }
 
@@ -84,46 +93,37 @@ std::string foldedName(std::string name) {
 FolderSearch findFolders(const Places& places) {
     FolderSearch search;
     std::error_code ignored;
-    search.tried.push_back(fs::current_path(ignored).string());
+    const std::string working = fs::current_path(ignored).u8string();
+    search.tried.push_back(working);
     if (holdsData("."))
-        return search;
+        return isShared(working, places) ? foundInstalled(search, working, places) : search;
     for (const std::string& candidate : installedCandidates(places)) {
         search.tried.push_back(candidate);
-        if (!holdsData(candidate))
-            continue;
-        search.folders = {candidate, playerFolderFor(places)};
-        if (search.folders.player.empty())
-            search.failure = "Couldn't find a folder for the player's files: neither "
-                             "XDG_DATA_HOME, HOME nor this user's account names one";
-        return search;
+        if (holdsData(fs::u8path(candidate)))
+            return foundInstalled(search, candidate, places);
     }
     search.failure = notFound(search.tried);
     return search;
-}
-
-Places placesOfThisRun() {
-    return {programFile(),        VESK_DATADIR_FROM_BINDIR,
-            VESK_INSTALL_DATADIR, environment("XDG_DATA_HOME"),
-            environment("HOME"),  accountHomeFolder()};
 }
 
 // Relative values of XDG_DATA_HOME are invalid and must be ignored. $HOME may be missing, or
 // relative, where a game is started by a service or a script rather than a login; the account
 // still knows the player's home then.
 std::string playerFolderFor(const Places& places) {
-    if (fs::path(places.dataHome).is_absolute())
-        return (fs::path(places.dataHome) / "vesk").string();
+    const fs::path name = fs::u8path(places.playerFolderName);
+    if (fs::u8path(places.dataHome).is_absolute())
+        return (fs::u8path(places.dataHome) / name).u8string();
     for (const std::string& home : {places.home, places.accountHome})
-        if (fs::path(home).is_absolute())
-            return (fs::path(home) / ".local/share/vesk").string();
+        if (fs::u8path(home).is_absolute())
+            return (fs::u8path(home) / ".local/share" / name).u8string();
     return "";
 }
 
 void createPlayerFolder(const std::string& path) {
     fs::path partial;
-    for (const fs::path& part : fs::path(path)) {
+    for (const fs::path& part : fs::u8path(path)) {
         partial /= part;
-        mkdir(partial.c_str(), 0700);
+        makeFolder(partial.u8string());
     }
 }
 
@@ -139,13 +139,17 @@ std::string unpackedName(const std::string& packedName) {
     return packedName + std::string(unpackedSuffix);
 }
 
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder + static_cast<char>(fs::path::preferred_separator) + name;
+}
+
 std::string placeName(const std::string& name) {
     const GameFolders& folders = activeFolders();
-    if (name.empty() || name.front() == '/')
+    if (name.empty() || fs::u8path(name).is_absolute())
         return name;
     if (isDataName(name))
-        return folders.data.empty() ? name : folders.data + "/" + name;
-    return folders.player.empty() ? name : folders.player + "/" + foldedName(name);
+        return folders.data.empty() ? name : inFolder(folders.data, name);
+    return folders.player.empty() ? name : inFolder(folders.player, foldedName(name));
 }
 
 } // namespace platform

@@ -30,6 +30,12 @@ struct Places {
     std::string home;
     // The home folder of this user's account, for when $HOME is missing or unusable.
     std::string accountHome;
+    // Folders the game never writes inside, even when it runs from there: where programs are
+    // installed for every user (Windows' Program Files). None on Linux, whose installed data
+    // is never the working directory of a game that writes.
+    std::vector<std::string> sharedFolders;
+    // The player's folder's own name inside the data home.
+    std::string playerFolderName = "vesk";
 };
 
 struct FolderSearch {
@@ -41,9 +47,10 @@ struct FolderSearch {
 };
 
 // The data folder is the first of these that holds "sprites": the working directory (which then
-// keeps the player's files as well, as a build folder always has); the data installed beside the
-// program, so a moved installation still works; the folder it was installed to. The pictures are
-// all the game needs; without its "sound" folder it plays silent.
+// keeps the player's files as well, as a build folder always has, unless it lies in one of the
+// shared folders); the data installed beside the program, so a moved installation still works;
+// the folder it was installed to. The pictures are all the game needs; without its "sound"
+// folder it plays silent.
 FolderSearch findFolders(const Places& places);
 
 // The places of this run: the program's own file, this build's folders, the environment and
@@ -51,12 +58,24 @@ FolderSearch findFolders(const Places& places);
 Places placesOfThisRun();
 
 // "$XDG_DATA_HOME/vesk" or else ".local/share/vesk" in the home folder, from $HOME or else from
-// the account; only absolute paths count. "" when none gives one.
+// the account; only absolute paths count. "" when none gives one. On Windows the data home is
+// the user's application data folder and the player's folder "Vesk" in it.
 std::string playerFolderFor(const Places& places);
+
+// True when `folder` is `parent` or lies inside it, both absolute, their names compared as the
+// system compares them (whatever the case on Windows).
+bool liesInside(const std::string& folder, const std::string& parent);
 
 // Makes the player's folder and any missing parents, each one private to this user. A folder
 // that cannot be made is no error here: the files the game would keep there simply fail to open.
 void createPlayerFolder(const std::string& path);
+
+// Makes one folder, private to this user where the system has such a thing; an existing one is
+// left as it is.
+void makeFolder(const std::string& path);
+
+// `name` in `folder`, joined with the system's separator.
+std::string inFolder(const std::string& folder, const std::string& name);
 
 void useFolders(const GameFolders& folders);
 const GameFolders& gameFolders();
@@ -66,11 +85,12 @@ const GameFolders& gameFolders();
 // player's files go.
 std::string unpackedName(const std::string& packedName);
 
-// Where one of the game's names (folders already separated by '/') really is. Data names
-// ("sprites/...", "sound/...") lie in the data folder; everything the game writes (the
-// player's files and the unpacked copies) in the player's folder, where the copies' folders are
-// folded into their names ("sprites-credits.vsk.un") so that no sub-folder has to be made. A
-// name that is already absolute (a copy that had to go to a temporary folder) stays as it is.
+// Where one of the game's names (folders separated by the system's separator) really is. Data
+// names ("sprites/...", "sound/..."; "sprites\\..." on Windows) lie in the data folder;
+// everything the game writes (the player's files and the unpacked copies) in the player's
+// folder, where the copies' folders are folded into their names ("sprites-credits.vsk.un") so
+// that no sub-folder has to be made. A name that is already absolute (a copy that had to go to a
+// temporary folder) stays as it is.
 std::string placeName(const std::string& name);
 
 } // namespace platform

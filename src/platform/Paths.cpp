@@ -1,31 +1,9 @@
 #include "platform/Paths.h"
 
-#include "platform/Folders.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 namespace platform {
 namespace {
-
-// The open(2) flags that std::fopen uses for `mode`.
-int openFlags(const char* mode) {
-    const bool both = std::strchr(mode, '+') != nullptr;
-    switch (mode[0]) {
-    case 'w':
-        return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-    case 'a':
-        return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-    default:
-        return both ? O_RDWR : O_RDONLY;
-    }
-}
 
 // errno alone cannot say "not a regular file": the nearest it has, EINVAL, reads "Invalid
 // argument" in a message, so the reason is kept beside it.
@@ -34,57 +12,16 @@ std::string& lastFailure() {
     return reason;
 }
 
-// Records why an open failed and returns its failure value, with errno set to `error`.
-int failWith(int error, const char* reason) {
+} // namespace
+
+int failOpen(int error, const std::string& reason) {
     lastFailure() = reason;
     errno = error;
     return -1;
 }
 
-int failWith(int error) {
-    return failWith(error, std::strerror(error));
-}
-
-// Keeps `fd` only when it is a regular file; reading or writing then blocks as usual.
-int keepRegular(int fd) {
-    struct stat status {};
-    if (fstat(fd, &status) != 0) {
-        const int error = errno;
-        close(fd);
-        return failWith(error);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        close(fd);
-        return failWith(EINVAL, "not a regular file");
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-// A stream that owns `fd`, or nullptr with `fd` closed.
-std::FILE* streamOver(int fd, const char* mode) {
-    std::FILE* file = fdopen(fd, mode);
-    if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        failWith(error);
-    }
-    return file;
-}
-
-} // namespace
-
-std::string locateFile(const std::string& path) {
-    std::string mapped = path;
-    std::replace(mapped.begin(), mapped.end(), '\\', '/');
-    return placeName(mapped);
-}
-
-// Opened without blocking: a FIFO with no writer (or no reader) would otherwise hang the game
-// before the check below could turn it away.
-int openDescriptor(const std::string& path, const char* mode) {
-    const int fd = open(locateFile(path).c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
-    return fd < 0 ? failWith(errno) : keepRegular(fd);
+std::string openFailure() {
+    return lastFailure();
 }
 
 // The reason alone: whoever reports the failure names the file the player knows.
@@ -95,47 +32,6 @@ SDL_RWops* openStream(const std::string& path, const char* mode) {
         return nullptr;
     }
     return SDL_RWFromFP(file, 1);
-}
-
-std::FILE* openFile(const std::string& path, const char* mode) {
-    const int fd = openDescriptor(path, mode);
-    return fd < 0 ? nullptr : streamOver(fd, mode);
-}
-
-std::FILE* createFile(const std::string& path) {
-    const int fd =
-        open(locateFile(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        failWith(errno);
-        return nullptr;
-    }
-    return streamOver(fd, "w");
-}
-
-std::string openFailure() {
-    return lastFailure();
-}
-
-bool isWritable(const std::string& path) {
-    const std::string located = locateFile(path);
-    struct stat status {};
-    return stat(located.c_str(), &status) == 0 && (status.st_mode & 0222) != 0 &&
-           access(located.c_str(), W_OK) == 0;
-}
-
-void deleteFile(const std::string& path) {
-    unlink(locateFile(path).c_str());
-}
-
-std::string makePrivateFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vesk-XXXXXX";
-    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
-void deleteFolder(const std::string& path) {
-    rmdir(path.c_str());
 }
 
 } // namespace platform

@@ -24,12 +24,4 @@ SDL_Surface* createWindowIcon() {
     return icon;
 }
 
-void setWindowIcon() {
-    SDL_Surface* icon = createWindowIcon();
-    if (icon == nullptr)
-        return;
-    SDL_WM_SetIcon(icon, nullptr);
-    SDL_FreeSurface(icon);
-}
-
 } // namespace platform

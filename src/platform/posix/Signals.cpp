@@ -59,4 +59,8 @@ bool quitSignalled() {
     return signalled != 0;
 }
 
+// The window manager closes the window through SDL, and a logout sends SIGTERM, which the main
+// loop already answers with its clean shut-down.
+void watchGameWindow(void (*)()) {}
+
 } // namespace platform

@@ -1,0 +1,122 @@
+// SIGINT and SIGTERM as the game takes them over from SDL; SIGXFSZ ignored while it runs.
+
+#include "platform/Signals.h"
+#include "WorldFixture.h"
+#include "app/Shell.h"
+#include "gfx/Image.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Handler = void (*)(int);
+
+const int takenSignals[] = {SIGINT, SIGTERM, SIGXFSZ};
+
+Handler handlerOf(int number) {
+    struct sigaction action {};
+    sigaction(number, nullptr, &action);
+    return action.sa_handler;
+}
+
+} // namespace
+
+// Every test starts with the signals at their defaults, whatever the suite was started with (a
+// script's background job ignores SIGINT), and leaves them as it found them.
+class Signals : public testing::Test {
+  protected:
+    void SetUp() override {
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        for (std::size_t k = 0; k < std::size(takenSignals); ++k)
+            sigaction(takenSignals[k], &byDefault, &found_[k]);
+    }
+    void TearDown() override {
+        platform::releaseSignals();
+        SDL_Quit();
+        for (std::size_t k = 0; k < std::size(takenSignals); ++k)
+            sigaction(takenSignals[k], &found_[k], nullptr);
+    }
+
+  private:
+    struct sigaction found_[std::size(takenSignals)];
+};
+
+// Ctrl+C and SIGTERM end the game the way closing the window does, and SDL's own handler, which
+// would push a quit event from inside the signal, is no longer the one called.
+TEST_F(Signals, QuitSignalsEndTheLoopLikeAClosedWindow) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    for (int number : {SIGINT, SIGTERM}) {
+        platform::takeSignals();
+        std::raise(number);
+        SDL_PumpEvents();
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_QUITMASK), 0) << number;
+        runPass();
+        EXPECT_EQ(quitRequested, 1) << number;
+        platform::releaseSignals();
+        EXPECT_FALSE(platform::quitSignalled());
+        quitRequested = 0;
+    }
+}
+
+// A quit signal that was ignored at the start stays ignored, as SDL leaves it; SIGXFSZ is
+// ignored while the game runs; and each signal ends with the handler it had before.
+TEST_F(Signals, OnlyQuitSignalsNotIgnoredAreCaughtAndEveryHandlerIsGivenBack) {
+    for (bool sigintIgnored : {false, true}) {
+        std::signal(SIGINT, sigintIgnored ? SIG_IGN : SIG_DFL);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        Handler found[std::size(takenSignals)];
+        for (std::size_t k = 0; k < std::size(takenSignals); ++k)
+            found[k] = handlerOf(takenSignals[k]);
+
+        platform::takeSignals();
+        EXPECT_EQ(handlerOf(SIGINT) == SIG_IGN, sigintIgnored);
+        EXPECT_EQ(handlerOf(SIGXFSZ), SIG_IGN);
+        std::raise(SIGINT);
+        EXPECT_EQ(platform::quitSignalled(), !sigintIgnored);
+        platform::releaseSignals();
+
+        for (std::size_t k = 0; k < std::size(takenSignals); ++k)
+            EXPECT_EQ(handlerOf(takenSignals[k]), found[k]) << strsignal(takenSignals[k]);
+        SDL_Quit();
+        EXPECT_EQ(handlerOf(SIGINT), sigintIgnored ? SIG_IGN : SIG_DFL);
+    }
+}
+
+// A quit signal while the game starts ends the start the way a quit ends the game: exit code 0,
+// no message, nothing unpacked left, and the window never opened. The signal is raised with the
+// signals already taken, just before the start, so it is sure to be there when the start looks.
+TEST_F(Signals, AQuitWhileStartingEndsTheStartCleanly) {
+    copyGameData();
+    platform::takeSignals();
+    std::raise(SIGTERM);
+    testing::internal::CaptureStderr();
+    const int code = runGame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(screen, nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+    EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
+    EXPECT_FALSE(platform::quitSignalled());
+    EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+}
+
+// Once a quit is signalled no picture is read any more, so a slow start is cut short.
+TEST_F(Signals, NoPictureLoadsOnceAQuitIsSignalled) {
+    copyGameData();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    platform::takeSignals();
+    SDL_Surface* before = loadImage("sprites/menu1.bmp");
+    EXPECT_NE(before, nullptr) << SDL_GetError();
+    SDL_FreeSurface(before);
+    std::raise(SIGTERM);
+    EXPECT_EQ(loadImage("sprites/settings.bmp"), nullptr);
+}

@@ -1,0 +1,59 @@
+#include "FileTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+const bool permissionBits = false;
+
+const char* const temporaryFolderVariable = "TMP";
+
+// A thread that blocks for good is left behind, so the test fails instead of the suite hanging.
+bool finishesWithoutBlocking(const std::function<bool()>& work, bool asOrdinaryUser) {
+    if (asOrdinaryUser)
+        return false;
+    auto result = std::make_shared<std::promise<bool>>();
+    std::future<bool> ended = result->get_future();
+    std::thread([work, result] { result->set_value(work()); }).detach();
+    if (ended.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+        return false;
+    return ended.get();
+}
+
+void setVariable(const char* name, const char* value) {
+    _putenv_s(name, value != nullptr ? value : "");
+}
+
+std::vector<PlantedKind> plantedKinds() {
+    return {
+        {"a file left behind", fs::file_type::regular,
+         [](const fs::path& name) {
+             std::ofstream(name, std::ios::binary) << "stale";
+             return true;
+         }},
+        {"a hard link", fs::file_type::regular,
+         [](const fs::path& name) {
+             std::error_code failed;
+             fs::create_hard_link("victim", name, failed);
+             return !failed;
+         }},
+        {"a folder", fs::file_type::directory,
+         [](const fs::path& name) {
+             fs::create_directories(name);
+             std::ofstream(name / "kept", std::ios::binary) << "kept";
+             return true;
+         }},
+    };
+}
+
+std::vector<PlantedKind> irregularKinds() {
+    return {
+        {"a folder", fs::file_type::directory,
+         [](const fs::path& name) { return fs::create_directory(name); }},
+    };
+}
