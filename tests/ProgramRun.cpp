@@ -33,7 +33,7 @@ fs::path ProgramRun::temporaryFolder() {
 
 std::vector<std::string> ProgramRun::environmentFor(const ProgramSetup& setup) {
     std::vector<std::string> entries = ownEnvironment();
-    std::vector<std::string> laid = temporaryFolderEntries(temporaryFolder().u8string());
+    std::vector<std::string> laid = privateFolderEntries(temporaryFolder().u8string());
     laid.insert(laid.begin(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     laid.insert(laid.end(), setup.environment.begin(), setup.environment.end());
     for (const std::string& entry : laid) {

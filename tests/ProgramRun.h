@@ -22,7 +22,8 @@ constexpr std::uint64_t noFileSizeLimit = std::numeric_limits<std::uint64_t>::ma
 struct ProgramSetup {
     std::vector<std::string> arguments;
     // "NAME=value" entries laid over the test's own environment, after the dummy drivers and a
-    // temporary folder of the run's own (ProgramRun::temporaryFolder).
+    // temporary folder of the run's own (ProgramRun::temporaryFolder; on Windows also an
+    // application data folder, "appdata" in the current folder).
     std::vector<std::string> environment;
     // Empty: the build's program. Run as the ordinary user, a copy of it in the test's folder,
     // since the build's folder may lie where that user cannot go.
@@ -97,8 +98,9 @@ class ProgramRun {
     static std::vector<std::string> environmentFor(const ProgramSetup& setup);
     // This process's environment as "NAME=value" entries in UTF-8.
     static std::vector<std::string> ownEnvironment();
-    // The entries that point the program's temporary files to the folder.
-    static std::vector<std::string> temporaryFolderEntries(const std::string& folder);
+    // The entries that keep the program's temporary files in the folder, and whatever else it
+    // would write outside the current folder inside it.
+    static std::vector<std::string> privateFolderEntries(const std::string& temporary);
 
     bool running() const;
     // User and system time of the main thread so far.

@@ -123,8 +123,8 @@ std::vector<std::string> ProgramRun::ownEnvironment() {
     return entries;
 }
 
-std::vector<std::string> ProgramRun::temporaryFolderEntries(const std::string& folder) {
-    return {"TMPDIR=" + folder};
+std::vector<std::string> ProgramRun::privateFolderEntries(const std::string& temporary) {
+    return {"TMPDIR=" + temporary};
 }
 
 ProgramRun::ProgramRun(const ProgramSetup& setup) : process_(std::make_unique<Process>()) {

@@ -174,8 +174,11 @@ std::vector<std::string> ProgramRun::ownEnvironment() {
     return entries;
 }
 
-std::vector<std::string> ProgramRun::temporaryFolderEntries(const std::string& folder) {
-    return {"TMP=" + folder, "TEMP=" + folder};
+// The game installed beside its program keeps the player's files in the application data
+// folder, never in the user's own one during a test.
+std::vector<std::string> ProgramRun::privateFolderEntries(const std::string& temporary) {
+    return {"TMP=" + temporary, "TEMP=" + temporary,
+            "APPDATA=" + (fs::current_path() / "appdata").u8string()};
 }
 
 ProgramRun::ProgramRun(const ProgramSetup& setup) : process_(std::make_unique<Process>()) {

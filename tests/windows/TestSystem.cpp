@@ -28,6 +28,30 @@ std::filesystem::path verbatim(const std::filesystem::path& folder) {
     return L"\\\\?\\" + std::filesystem::absolute(folder).make_preferred().wstring();
 }
 
+// Removes one entry: a folder with all it holds, a file or a link by itself; through Win32 calls
+// on verbatim names, which take paths longer than MAX_PATH where the C runtime's stop, and
+// read-only entries too.
+void removeVerbatim(const std::wstring& path, DWORD kind) {
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(kind & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileW(path.c_str());
+        return;
+    }
+    WIN32_FIND_DATAW found;
+    const HANDLE search = (kind & FILE_ATTRIBUTE_REPARSE_POINT)
+                              ? INVALID_HANDLE_VALUE
+                              : FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                removeVerbatim(path + L"\\" + name, found.dwFileAttributes);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
 } // namespace
 
 void makeFolder(const std::filesystem::path& folder) {
@@ -36,8 +60,7 @@ void makeFolder(const std::filesystem::path& folder) {
 }
 
 void removeFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(verbatim(folder), ignored);
+    removeVerbatim(verbatim(folder).wstring(), FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The program with its libraries and its data side by side; its player's folder is Vesk in
