@@ -5,6 +5,8 @@
 // no console, and nothing can ask it to quit.
 #include "ProgramRun.h"
 
+#include "platform/windows/Wide.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,26 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring wide(const std::string& text) {
-    if (text.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring result(std::size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size);
-    return result;
-}
-
-std::string narrow(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string result(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size, nullptr,
-                        nullptr);
-    return result;
-}
+using platform::narrow;
+using platform::widen;
 
 // One argument as the C runtime's parser reads it back: quoted when it holds a space, a tab or
 // a quote, with the backslashes before a quote (or before the closing quote) doubled.
@@ -57,9 +41,9 @@ std::wstring quoted(const std::wstring& argument) {
 }
 
 std::wstring commandLine(const std::string& program, const std::vector<std::string>& arguments) {
-    std::wstring line = quoted(wide(program));
+    std::wstring line = quoted(widen(program));
     for (const std::string& argument : arguments)
-        line += L" " + quoted(wide(argument));
+        line += L" " + quoted(widen(argument));
     return line;
 }
 
@@ -67,7 +51,7 @@ std::wstring commandLine(const std::string& program, const std::vector<std::stri
 std::wstring environmentBlock(const std::vector<std::string>& entries) {
     std::wstring block;
     for (const std::string& entry : entries)
-        block += wide(entry) + L'\0';
+        block += widen(entry) + L'\0';
     return block + L'\0';
 }
 
@@ -196,7 +180,7 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) : process_(std::make_unique<Pr
     start.hStdInput = INVALID_HANDLE_VALUE;
     start.hStdOutput = process_->out.start();
     start.hStdError = process_->errors.start();
-    const bool started = CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE,
+    const bool started = CreateProcessW(widen(program).c_str(), line.data(), nullptr, nullptr, TRUE,
                                         CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT,
                                         environment.data(), nullptr, &start, &process_->info);
     EXPECT_TRUE(started) << program << ": error " << GetLastError();
