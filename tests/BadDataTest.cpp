@@ -2,11 +2,10 @@
 // cannot run without is named, and every other file that cannot be used is simply left out.
 #include "WorldFixture.h"
 
+#include "TestSystem.h"
 #include "bonus/BonusTray.h"
 #include "gfx/Pixels.h"
 #include "gfx/Tints.h"
-
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -121,7 +120,7 @@ TEST_F(BadDataTest, ARequiredPictureWithAnAbsurdHeaderIsNamed) {
     damageField("sprites/bonuses/4.bmp", bmpHeight, 0x80000000, 4);
     rebuildWorld();
     const std::string failure = requiredImageFailure();
-    const std::string prefix = "Couldn't load sprites/bonuses/4.bmp: ";
+    const std::string prefix = "Couldn't load " + spelledName("sprites/bonuses/4.bmp") + ": ";
     ASSERT_EQ(failure.substr(0, prefix.size()), prefix);
     EXPECT_NE(failure.find("out of range"), std::string::npos) << failure;
     EXPECT_EQ(game().tray.images[3], nullptr);
@@ -135,7 +134,7 @@ TEST_F(BadDataTest, ARequiredPictureInAHugeFileIsNamed) {
     std::filesystem::resize_file("sprites/settings.bmp", picture + (std::uintmax_t{1} << 32));
     rebuildWorld();
     const std::string failure = requiredImageFailure();
-    const std::string prefix = "Couldn't load sprites/settings.bmp: ";
+    const std::string prefix = "Couldn't load " + spelledName("sprites/settings.bmp") + ": ";
     ASSERT_EQ(failure.substr(0, prefix.size()), prefix);
     EXPECT_NE(failure.find("longer than"), std::string::npos) << failure;
     EXPECT_EQ(overlay().settingsImage, nullptr);
@@ -155,26 +154,30 @@ TEST_F(BadDataTest, AnOptionalPictureWithAnAbsurdHeaderIsLeftOut) {
 TEST_F(BadDataTest, APictureThatIsNotARegularFileIsNamedSo) {
     const struct {
         const char* file;
-        void (*plant)(const char* file);
+        bool (*plant)(const char* file);
         std::string (*failure)();
-        std::string expected;
     } cases[] = {
-        {"sprites/bonuses/4.bmp", [](const char* file) { ASSERT_EQ(mkfifo(file, 0666), 0); },
-         [] { return requiredImageFailure(); },
-         "Couldn't load sprites/bonuses/4.bmp: not a regular file"},
-        {"sprites/credits.vsk", [](const char* file) { std::filesystem::create_directory(file); },
-         [] { return overlay().creditsFailure; },
-         "Couldn't load sprites/credits.vsk: not a regular file"},
+        {"sprites/bonuses/4.bmp", [](const char* file) { return makeFifo(file); },
+         [] { return requiredImageFailure(); }},
+        {"sprites/credits.vsk",
+         [](const char* file) { return std::filesystem::create_directory(file); },
+         [] { return overlay().creditsFailure; }},
     };
+    std::string unplanted;
     for (const auto& c : cases) {
         const std::string kept = std::string(c.file) + ".kept";
         std::filesystem::rename(c.file, kept);
-        c.plant(c.file);
-        rebuildWorld();
-        EXPECT_EQ(c.failure(), c.expected);
-        std::filesystem::remove(c.file);
+        if (c.plant(c.file)) {
+            rebuildWorld();
+            EXPECT_EQ(c.failure(), "Couldn't load " + spelledName(c.file) + ": not a regular file");
+            std::filesystem::remove(c.file);
+        } else {
+            unplanted += std::string(" ") + c.file;
+        }
         std::filesystem::rename(kept, c.file);
     }
+    if (!unplanted.empty())
+        GTEST_SKIP() << "no named pipe in this file system for" << unplanted;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "gfx/Image.h"
 
+#include "TestSystem.h"
 #include "gfx/BmpCheck.h"
 #include "gfx/Pixels.h"
 
@@ -149,7 +150,7 @@ TEST_F(ImageTest, RequiredPicturesRememberTheFirstFailure) {
 
     EXPECT_EQ(loadRequiredImage("pics\\gone.bmp"), nullptr);
     const std::string failure = requiredImageFailure();
-    const std::string prefix = "Couldn't load pics/gone.bmp: ";
+    const std::string prefix = "Couldn't load " + spelledName("pics/gone.bmp") + ": ";
     ASSERT_EQ(failure.substr(0, prefix.size()), prefix);
     EXPECT_GT(failure.size(), prefix.size()); // SDL's reason follows
 
@@ -160,7 +161,8 @@ TEST_F(ImageTest, RequiredPicturesRememberTheFirstFailure) {
     clearRequiredImageFailure();
     EXPECT_EQ(requiredImageFailure(), "");
     EXPECT_EQ(loadRequiredImage("pics\\also-gone.bmp"), nullptr);
-    EXPECT_EQ(requiredImageFailure().substr(0, 30), "Couldn't load pics/also-gone.b");
+    const std::string also = "Couldn't load " + spelledName("pics/also-gone.bmp") + ": ";
+    EXPECT_EQ(requiredImageFailure().substr(0, also.size()), also);
 }
 
 // The fields of a small BMP file, each of which a row of the table below may damage.

@@ -1,33 +1,55 @@
 #pragma once
 
 // The real program, started the way a player, a desktop or a script starts it, from the test's
-// own folder: its arguments, its environment, another user, signals ignored or a file-size limit
-// at the start; its output captured, and it is ended the way a terminal or a desktop ends it.
+// own folder: its arguments, its environment and, where the system has them, another user,
+// signals ignored or a file-size limit at the start; its output captured, and it is ended the
+// way a terminal or a desktop ends it. What differs between the systems lives in
+// tests/posix/ProgramRun.cpp and tests/windows/ProgramRun.cpp.
 
-#include <sys/resource.h>
-#include <sys/types.h>
-
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 // A whole file's bytes; "" when it cannot be read.
 std::string fileText(const std::filesystem::path& path);
 
+constexpr std::uint64_t noFileSizeLimit = std::numeric_limits<std::uint64_t>::max();
+
 struct ProgramSetup {
     std::vector<std::string> arguments;
     // "NAME=value" entries laid over the test's own environment, after the dummy drivers and a
-    // TMPDIR of the run's own (ProgramRun::temporaryFolder).
+    // temporary folder of the run's own (ProgramRun::temporaryFolder; on Windows also an
+    // application data folder, "appdata" in the current folder).
     std::vector<std::string> environment;
     // Empty: the build's program. Run as the ordinary user, a copy of it in the test's folder,
     // since the build's folder may lie where that user cannot go.
     std::string program;
+    // The three below exist on POSIX only (see startLimitsMissing).
     // "nobody" when the tests run as root, so that permission bits count; no change otherwise.
     bool asOrdinaryUser = false;
     // Every other signal starts at its default, whatever the test process was started with.
     std::vector<int> ignoredSignals;
-    rlim_t fileSizeLimit = RLIM_INFINITY;
+    std::uint64_t fileSizeLimit = noFileSizeLimit;
 };
+
+// Why the system cannot start a program as another user, with signals ignored or under a
+// file-size limit; empty where it can.
+std::string startLimitsMissing();
+
+// A way the system asks a running program to quit: the signal given to ProgramRun::signal,
+// after the signals the program was started ignoring were sent in vain.
+struct QuitRequest {
+    std::string what;
+    std::vector<int> ignored;
+    int ending;
+};
+
+// Every such way the system has that a test can send.
+std::vector<QuitRequest> quitRequests();
 
 struct ProgramOutcome {
     bool exited = false; // false: killed by a signal, or still running when the wait gave up
@@ -44,8 +66,8 @@ class ProgramRun {
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
-    // The TMPDIR the program is given: "tmp" in the current folder, where a copy it cannot put
-    // beside its packed picture goes.
+    // The temporary folder the program is given: "tmp" in the current folder, where a copy it
+    // cannot put beside its packed picture goes.
     static std::filesystem::path temporaryFolder();
 
     // Waits until the game plays: its world is built (the credits copy exists at `copy`, or
@@ -57,18 +79,34 @@ class ProgramRun {
     // as in waitUntilPlaying; false as soon as it ends.
     bool keepsPlaying();
 
-    void signal(int number);
+    // SIGINT and SIGTERM on POSIX; on Windows both are the Ctrl+C of the program's console (see
+    // tests/windows/ProgramRun.cpp). False when it cannot be sent: a Windows program without a
+    // console of its own, which finish() then ends at once.
+    bool signal(int number);
 
     // Waits for the end (killing a program that never ends) and collects its output.
     ProgramOutcome finish();
 
   private:
-    bool running() const;
-    long processorTicks() const;
+    struct Process;
 
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int errors_ = -1;
+    // Long enough for a machine busy with other builds; a passing test never waits this long.
+    static constexpr std::chrono::seconds patience{60};
+    static constexpr std::chrono::milliseconds pollInterval{5};
+
+    // The program's environment: this process's, with the run's own entries laid over it.
+    static std::vector<std::string> environmentFor(const ProgramSetup& setup);
+    // This process's environment as "NAME=value" entries in UTF-8.
+    static std::vector<std::string> ownEnvironment();
+    // The entries that keep the program's temporary files in the folder, and whatever else it
+    // would write outside the current folder inside it.
+    static std::vector<std::string> privateFolderEntries(const std::string& temporary);
+
+    bool running() const;
+    // User and system time of the main thread so far.
+    std::chrono::nanoseconds processorTime() const;
+
+    std::unique_ptr<Process> process_;
 };
 
 // Runs the program to its end.

@@ -2,12 +2,11 @@
 // game's data, with the dummy drivers, ended the way a desktop or a terminal ends it.
 
 #include "ProgramRun.h"
+#include "TestSystem.h"
 #include "WorldFixture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,38 +51,50 @@ void expectCleanEnd(const ProgramOutcome& outcome, const std::string& what) {
 // ignored (a script's background job) leaves it ignored and still ends on SIGTERM.
 TEST(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
     copyGameData();
-    const struct {
-        const char* what;
-        std::vector<int> ignored;
-        int ending;
-    } cases[] = {
-        {"SIGTERM", {}, SIGTERM},
-        {"SIGINT", {}, SIGINT},
-        {"SIGTERM after an ignored SIGINT", {SIGINT}, SIGTERM},
-    };
-    for (const auto& c : cases) {
+    for (const QuitRequest& c : quitRequests()) {
         ProgramSetup setup;
         setup.ignoredSignals = c.ignored;
         ProgramRun program(setup);
         ASSERT_TRUE(program.waitUntilPlaying()) << c.what;
         for (int number : c.ignored) {
             program.signal(number);
-            EXPECT_TRUE(program.keepsPlaying()) << c.what << ": ended on " << strsignal(number);
+            EXPECT_TRUE(program.keepsPlaying()) << c.what << ": ended on signal " << number;
         }
-        program.signal(c.ending);
+        if (!program.signal(c.ending))
+            GTEST_SKIP() << c.what << " cannot reach a program without a console";
         expectCleanEnd(program.finish(), c.what);
+    }
+}
+
+// Installed in a folder of any name and started from elsewhere, the game finds its data by the
+// folder's full name, unpacks its copy and plays: a name in any script, or one that Windows
+// keeps for a device when it stands at a path's end.
+TEST(ProgramTest, PlaysInstalledInAFolderOfAnyName) {
+    for (const char* name : {u8"J\u00f6rg \u5c71\u7530", "con"}) {
+        const InstalledGame game = installGame(fs::current_path() / fs::u8path(name));
+        ProgramSetup setup;
+        setup.program = game.program.u8string();
+        setup.environment = game.environment;
+        ProgramRun program(setup);
+        ASSERT_TRUE(program.waitUntilPlaying(game.unpackedCopy)) << name;
+        EXPECT_TRUE(fs::exists(game.unpackedCopy)) << name;
+        const QuitRequest& quit = quitRequests().front();
+        if (program.signal(quit.ending))
+            expectCleanEnd(program.finish(), quit.what);
     }
 }
 
 // A folder the player cannot write to (a shared installation, a read-only disk) still runs
 // the game: the unpacked copy goes to a private temporary folder, removed at the end.
 TEST(ProgramTest, RunsFromAFolderItCannotWriteTo) {
+    if (!startLimitsMissing().empty())
+        GTEST_SKIP() << startLimitsMissing();
     copyGameData();
     // The player may enter and read everything, and write nothing.
     for (const auto& entry : fs::recursive_directory_iterator("."))
         fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
     fs::permissions(".", fs::perms(0755));
-    if (getuid() != 0)
+    if (!runningAsRoot())
         fs::permissions("sprites", fs::perms(0555));
 
     ProgramSetup setup;
@@ -97,6 +108,8 @@ TEST(ProgramTest, RunsFromAFolderItCannotWriteTo) {
 // a picture that did not load (or is done without), never a signal that kills the game halfway
 // through its start.
 TEST(ProgramTest, AFileSizeLimitNeverKillsTheGame) {
+    if (!startLimitsMissing().empty())
+        GTEST_SKIP() << startLimitsMissing();
     copyGameData();
     ProgramSetup setup;
     setup.fileSizeLimit = 40000;
@@ -111,7 +124,9 @@ TEST(ProgramTest, AFileSizeLimitNeverKillsTheGame) {
         EXPECT_EQ(outcome.errors, "");
     } else {
         EXPECT_EQ(outcome.code, 3);
-        EXPECT_EQ(outcome.errors.rfind("Couldn't load sprites/credits.vsk: ", 0), 0u)
+        EXPECT_EQ(
+            outcome.errors.rfind("Couldn't load " + spelledName("sprites/credits.vsk") + ": ", 0),
+            0u)
             << outcome.errors;
         EXPECT_NE(outcome.errors.find(std::strerror(EFBIG)), std::string::npos) << outcome.errors;
         EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
@@ -153,6 +168,8 @@ fs::path installReadOnly(const fs::path& prefix) {
 // writes nothing there: the player's files and the unpacked copies go to the player's folder,
 // made at the first start, and a high score kept there outlives the next run.
 TEST(ProgramTest, RunsInstalledWithThePlayersFilesInThePlayersFolder) {
+    if (!startLimitsMissing().empty())
+        GTEST_SKIP() << startLimitsMissing();
     const fs::path prefix = fs::current_path() / "prefix";
     const fs::path program = installReadOnly(prefix);
     const std::map<std::string, std::string> installed = snapshot(prefix);
@@ -190,7 +207,7 @@ TEST(ProgramTest, RunsInstalledWithThePlayersFilesInThePlayersFolder) {
 }
 
 void writeGzip(const fs::path& path, const std::string& bytes) {
-    gzFile out = gzopen(path.c_str(), "wb");
+    gzFile out = gzopen(path.string().c_str(), "wb");
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())),
               static_cast<int>(bytes.size()));
@@ -223,7 +240,7 @@ TEST(ProgramTest, AFailedStartNamesTheFileAndLeavesNoCopy) {
         c.spoil();
         const ProgramOutcome outcome = runToEnd({});
         EXPECT_EQ(outcome.code, 3) << c.what;
-        EXPECT_EQ(outcome.errors.rfind("Couldn't load " + c.named + ": ", 0), 0u)
+        EXPECT_EQ(outcome.errors.rfind("Couldn't load " + spelledName(c.named) + ": ", 0), 0u)
             << c.what << ": " << outcome.errors;
         EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << c.what;
         EXPECT_EQ(unpackedCopies("."), std::vector<std::string>{}) << c.what;

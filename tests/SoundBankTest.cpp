@@ -1,4 +1,5 @@
 #include "audio/SoundBank.h"
+#include "FileTestSupport.h"
 #include "audio/SoundCheck.h"
 
 #include <SDL.h>
@@ -401,7 +402,7 @@ TEST(SoundBankWithoutDeviceTest, RunsSilentlyWithoutAnAudioDevice) {
     writeWav("sound/bonus.wav", 100);
     writeModule("sound/intro.xm");
     const std::string driver = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    setVariable("SDL_AUDIODRIVER", "no-such-driver");
     SDL_Init(0);
     {
         SoundBank bank;
@@ -415,7 +416,7 @@ TEST(SoundBankWithoutDeviceTest, RunsSilentlyWithoutAnAudioDevice) {
         EXPECT_EQ(Mix_PlayingMusic(), 0);
     }
     SDL_Quit();
-    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    setVariable("SDL_AUDIODRIVER", driver.c_str());
 }
 
 } // namespace

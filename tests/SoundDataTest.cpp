@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "FileTestSupport.h"
 #include "audio/SoundBank.h"
 
 #include <algorithm>
@@ -437,9 +438,10 @@ void collectMix(void* into, Uint8* stream, int length) {
 // Plays the module once through SDL's disk audio driver, which takes the mixed frames as fast
 // as the mixer makes them, and collects what the mixer made.
 MixFormat playOnceFast(const std::string& modulePath, Bytes& mixed) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (std::filesystem::current_path() / "render.raw").c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setVariable("SDL_AUDIODRIVER", "disk");
+    setVariable("SDL_DISKAUDIOFILE",
+                (std::filesystem::current_path() / "render.raw").u8string().c_str());
+    setVariable("SDL_DISKAUDIODELAY", "0");
     MixFormat spec;
     MixerSession mixer;
     char driver[32] = {};
@@ -460,7 +462,7 @@ MixFormat playOnceFast(const std::string& modulePath, Bytes& mixed) {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_FreeMusic(music);
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setVariable("SDL_AUDIODRIVER", "dummy");
     return spec;
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the tests need from the system that differs between POSIX and Windows: one file per
+// system under tests/posix and tests/windows.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Makes a named pipe under the name; false where the file system has none.
+bool makeFifo(const std::string& path);
+
+// True when the tests run as the superuser, for whom permission bits do not count.
+bool runningAsRoot();
+
+// A game file's name, given with '/', as the game spells it in its messages here: with the
+// system's own separator.
+std::string spelledName(const std::string& name);
+
+// Makes the folder (and those above it) whatever its name, also one the system keeps for a
+// device ("con" on Windows).
+void makeFolder(const std::filesystem::path& folder);
+
+// Removes the folder and all it holds, whatever their names; quietly, as far as it can.
+void removeFolder(const std::filesystem::path& folder);
+
+// The build's game laid out in the folder as the system installs it, to be started from
+// elsewhere.
+struct InstalledGame {
+    std::filesystem::path program;
+    // Where it unpacks its packed picture.
+    std::filesystem::path unpackedCopy;
+    // "NAME=value" entries that keep its player's files inside the folder.
+    std::vector<std::string> environment;
+};
+InstalledGame installGame(const std::filesystem::path& folder);

@@ -1,0 +1,39 @@
+#include "TestSystem.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool makeFifo(const std::string& path) {
+    return mkfifo(path.c_str(), 0666) == 0;
+}
+
+bool runningAsRoot() {
+    return getuid() == 0;
+}
+
+std::string spelledName(const std::string& name) {
+    return name;
+}
+
+void makeFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+}
+
+void removeFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// The program in bin, its data in share/vesk, where it looks beside itself.
+InstalledGame installGame(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    makeFolder(folder / "bin");
+    fs::create_directories(folder / "share/vesk");
+    fs::copy_file(VESK_PROGRAM, folder / "bin/vesk");
+    for (const char* data : {"sprites", "sound"})
+        fs::copy(fs::path(VESK_RUN_DIR) / data, folder / "share/vesk" / data,
+                 fs::copy_options::recursive);
+    return {folder / "bin/vesk",
+            folder / "player/vesk/sprites-credits.vsk.un",
+            {"XDG_DATA_HOME=" + (folder / "player").string()}};
+}

@@ -1,0 +1,80 @@
+#include "TestSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+// Windows names pipes only under \\.\pipe\, never inside a folder.
+bool makeFifo(const std::string&) {
+    return false;
+}
+
+// Windows permissions are not the mode bits the tests change.
+bool runningAsRoot() {
+    return false;
+}
+
+std::string spelledName(const std::string& name) {
+    std::string spelled = name;
+    std::replace(spelled.begin(), spelled.end(), '/', '\\');
+    return spelled;
+}
+
+namespace {
+
+// The folder's full name under the prefix that has Windows take every part of it as written,
+// where a "con" or "nul" would otherwise name a device.
+std::filesystem::path verbatim(const std::filesystem::path& folder) {
+    return L"\\\\?\\" + std::filesystem::absolute(folder).make_preferred().wstring();
+}
+
+// Removes one entry: a folder with all it holds, a file or a link by itself; through Win32 calls
+// on verbatim names, which take paths longer than MAX_PATH where the C runtime's stop, and
+// read-only entries too.
+void removeVerbatim(const std::wstring& path, DWORD kind) {
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(kind & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileW(path.c_str());
+        return;
+    }
+    WIN32_FIND_DATAW found;
+    const HANDLE search = (kind & FILE_ATTRIBUTE_REPARSE_POINT)
+                              ? INVALID_HANDLE_VALUE
+                              : FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                removeVerbatim(path + L"\\" + name, found.dwFileAttributes);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+} // namespace
+
+void makeFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder.parent_path());
+    CreateDirectoryW(verbatim(folder).c_str(), nullptr);
+}
+
+void removeFolder(const std::filesystem::path& folder) {
+    removeVerbatim(verbatim(folder).wstring(), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The program with its libraries and its data side by side; its player's folder is Vesk in
+// the application data folder that APPDATA names.
+InstalledGame installGame(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const fs::path run = fs::u8path(VESK_RUN_DIR);
+    makeFolder(folder);
+    for (const auto& entry : fs::directory_iterator(run))
+        if (entry.path().extension() == ".exe" || entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    for (const char* data : {"sprites", "sound"})
+        fs::copy(run / data, folder / data, fs::copy_options::recursive);
+    return {folder / "vesk.exe",
+            folder / "player/Vesk/sprites-credits.vsk.un",
+            {"APPDATA=" + (folder / "player").u8string()}};
+}
