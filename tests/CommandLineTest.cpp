@@ -3,6 +3,7 @@
 // only the runs that play the game get the dummy drivers.
 
 #include "ProgramRun.h"
+#include "TestSystem.h"
 #include "WorldFixture.h"
 
 #include "app/CommandLine.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,11 @@ namespace fs = std::filesystem;
 
 using Arguments = std::vector<std::string>;
 
-// Runs the program in the current folder with `arguments`, to its end.
-ProgramOutcome ask(const Arguments& arguments) {
+// Runs the program (by default the build's) in the current folder with `arguments`, to its end.
+ProgramOutcome ask(const Arguments& arguments, const fs::path& program = {}) {
     ProgramSetup setup;
     setup.arguments = arguments;
+    setup.program = program.u8string();
     setup.environment = {"SDL_VIDEODRIVER=none-such", "SDL_AUDIODRIVER=none-such"};
     return runToEnd(setup);
 }
@@ -59,7 +62,7 @@ TEST(CommandLine, HelpShowsUsageKeysAndWhereTheFilesAre) {
 }
 
 TEST(CommandLine, HelpWithoutDataSaysWhereItLooked) {
-    const ProgramOutcome answer = ask({"--help"});
+    const ProgramOutcome answer = ask({"--help"}, programWithoutData("program").program);
     EXPECT_EQ(answer.code, 0);
     EXPECT_TRUE(contains(answer.out, "Couldn't find the game's data")) << answer.out;
     EXPECT_TRUE(contains(answer.out, fs::current_path().string())) << answer.out;
@@ -173,13 +176,14 @@ TEST(Messages, GoToTheStreamsThatAreReadAndAskForNoBox) {
     EXPECT_EQ(boxes, std::vector<std::string>{});
 }
 
-// The real game, with the dummy drivers, until it plays; then SIGTERM.
-ProgramOutcome playUntilTerminated(const Arguments& arguments) {
+// The real game, with the dummy drivers, until it plays; then SIGTERM. Nothing when this
+// system cannot ask a game without a window to quit.
+std::optional<ProgramOutcome> playUntilTerminated(const Arguments& arguments) {
     ProgramSetup setup;
     setup.arguments = arguments;
     ProgramRun game(setup);
-    if (game.waitUntilPlaying())
-        game.signal(SIGTERM);
+    if (game.waitUntilPlaying() && !game.signal(SIGTERM))
+        return std::nullopt;
     return game.finish();
 }
 
@@ -200,26 +204,30 @@ TEST(CommandLine, TheGameRunsScaledAndFallsBackFromFullscreen) {
                "using a 1194x1674 window instead\n"},
     };
     for (const auto& c : cases) {
-        const ProgramOutcome answer = playUntilTerminated(c.arguments);
+        const std::optional<ProgramOutcome> answer = playUntilTerminated(c.arguments);
+        if (!answer)
+            GTEST_SKIP() << "nothing here can ask a game without a console or window to quit";
         const std::string shown = testing::PrintToString(c.arguments);
-        EXPECT_EQ(answer.code, 0) << shown;
-        EXPECT_EQ(answer.errors, c.errors) << shown;
+        EXPECT_EQ(answer->code, 0) << shown;
+        EXPECT_EQ(answer->errors, c.errors) << shown;
         EXPECT_FALSE(fs::exists("sprites/credits.vsk.un")) << shown;
     }
 }
 
 // Without its data the game says what it looked for and where, before SDL starts.
 TEST(CommandLine, NoDataAnywhereEndsWithOneLineAndCodeThree) {
-    const ProgramOutcome answer = ask({});
+    const ProgramWithoutData game = programWithoutData("program");
+    const ProgramOutcome answer = ask({}, game.program);
     EXPECT_EQ(answer.code, 3);
     EXPECT_EQ(answer.out, "");
+    // The working folder first, then where the program keeps its data.
     EXPECT_EQ(answer.errors.rfind("Couldn't find the game's data (the folder sprites) in " +
-                                      fs::current_path().string() + ", ",
+                                      fs::current_path().u8string(),
                                   0),
               0u)
         << answer.errors;
-    const fs::path besideProgram = fs::path(VESK_RUN_DIR).parent_path() / "share/vesk";
-    EXPECT_TRUE(contains(answer.errors, besideProgram.string())) << answer.errors;
+    const fs::path besideProgram = fs::absolute(game.dataBeside).lexically_normal();
+    EXPECT_TRUE(contains(answer.errors, besideProgram.u8string())) << answer.errors;
     EXPECT_EQ(std::count(answer.errors.begin(), answer.errors.end(), '\n'), 1);
 }
 

@@ -116,16 +116,17 @@ TEST(FolderSearch, DataInASharedFolderIsReadFromThereAndThePlayersFilesGoHome) {
         {"an unrelated folder", "Elsewhere", false},
     };
     const fs::path top = fs::current_path();
-    makeData(top / "Programs/Vesk");
+    const fs::path installed = top / "Programs" / "Vesk";
+    makeData(installed);
     for (const auto& c : cases) {
         platform::Places places =
             placesWith("", "../share/vesk", "", (top / "home").u8string(), "", "");
         places.sharedFolders = {"", (top / fs::u8path(c.shared)).u8string()};
-        fs::current_path(top / "Programs/Vesk");
+        fs::current_path(installed);
         const platform::FolderSearch search = platform::findFolders(places);
         fs::current_path(top);
         const GameFolders expected =
-            c.inside ? GameFolders{(top / "Programs/Vesk").u8string(),
+            c.inside ? GameFolders{installed.u8string(),
                                    (top / "home" / places.playerFolderName).u8string()}
                      : GameFolders{"", ""};
         EXPECT_EQ(search.folders.data, expected.data) << c.what;

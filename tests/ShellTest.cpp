@@ -1,5 +1,6 @@
 #include "app/Shell.h"
 #include "ProgramRun.h"
+#include "TestSystem.h"
 #include "WorldFixture.h"
 #include "platform/Clock.h"
 
@@ -99,7 +100,8 @@ TEST(StartUp, AMissingPictureIsNamedAndEndsTheProgramBeforeTheWindowOpens) {
     const int code = runGame(); // the temporary folder holds no game data
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 3);
-    EXPECT_EQ(message.rfind("Couldn't load sprites/squares/1.bmp: ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("Couldn't load " + spelledName("sprites/squares/1.bmp") + ": ", 0), 0u)
+        << message;
     EXPECT_EQ(screen, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }

@@ -34,3 +34,11 @@ struct InstalledGame {
     std::vector<std::string> environment;
 };
 InstalledGame installGame(const std::filesystem::path& folder);
+
+// The build's program where no data lies beside it, with the folder it would look in there; on
+// a system where the build's program has its data beside it, a copy of it in `folder`.
+struct ProgramWithoutData {
+    std::filesystem::path program;
+    std::filesystem::path dataBeside;
+};
+ProgramWithoutData programWithoutData(const std::filesystem::path& folder);

@@ -37,3 +37,9 @@ InstalledGame installGame(const std::filesystem::path& folder) {
             folder / "player/vesk/sprites-credits.vsk.un",
             {"XDG_DATA_HOME=" + (folder / "player").string()}};
 }
+
+// The build's program looks for its data in ../share/vesk, which the build never makes.
+ProgramWithoutData programWithoutData(const std::filesystem::path&) {
+    const std::filesystem::path program = VESK_PROGRAM;
+    return {program, program.parent_path().parent_path() / "share/vesk"};
+}

@@ -65,13 +65,30 @@ void removeFolder(const std::filesystem::path& folder) {
 
 // The program with its libraries and its data side by side; its player's folder is Vesk in
 // the application data folder that APPDATA names.
+namespace {
+
+// The program and the DLLs it needs, without its data.
+void copyProgram(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(VESK_RUN_DIR)))
+        if (entry.path().extension() == ".exe" || entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+}
+
+} // namespace
+
+// The build's program has its data beside it in the run folder.
+ProgramWithoutData programWithoutData(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    copyProgram(folder);
+    return {folder / "vesk.exe", folder};
+}
+
 InstalledGame installGame(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     const fs::path run = fs::u8path(VESK_RUN_DIR);
     makeFolder(folder);
-    for (const auto& entry : fs::directory_iterator(run))
-        if (entry.path().extension() == ".exe" || entry.path().extension() == ".dll")
-            fs::copy_file(entry.path(), folder / entry.path().filename());
+    copyProgram(folder);
     for (const char* data : {"sprites", "sound"})
         fs::copy(run / data, folder / data, fs::copy_options::recursive);
     return {folder / "vesk.exe",
