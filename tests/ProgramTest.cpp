@@ -78,7 +78,7 @@ TEST(ProgramTest, PlaysInstalledInAFolderOfAnyName) {
         ProgramRun program(setup);
         ASSERT_TRUE(program.waitUntilPlaying(game.unpackedCopy)) << name;
         EXPECT_TRUE(fs::exists(game.unpackedCopy)) << name;
-        const QuitRequest& quit = quitRequests().front();
+        const QuitRequest quit = quitRequests().front();
         if (program.signal(quit.ending))
             expectCleanEnd(program.finish(), quit.what);
     }
