@@ -42,7 +42,7 @@ extern const bool permissionBits;
 // on a busy machine. Windows has no other user to run as: asking for one fails.
 bool finishesWithoutBlocking(const std::function<bool()>& work, bool asOrdinaryUser = false);
 
-// Sets an environment variable (unsets it for nullptr).
+// Sets an environment variable to a UTF-8 value (unsets it for nullptr).
 void setVariable(const char* name, const char* value);
 
 // The variable that names the user's temporary folder to the game.

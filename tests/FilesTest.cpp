@@ -339,12 +339,11 @@ TEST(PackedSpriteTest, CopyGoesToAPrivateTemporaryFolderWhenItCannotGoBeside) {
     writeGzip("sprites/credits.vsk", "picture");
     fs::create_directory("sprites/credits.vsk.un");
     fs::create_directory("temporary");
-    const char* variable = std::getenv(temporaryFolderVariable);
-    const std::optional<std::string> saved =
-        variable != nullptr ? std::optional<std::string>(variable) : std::nullopt;
-    setVariable(temporaryFolderVariable, (fs::current_path() / "temporary").string().c_str());
-    const UnpackedSprite unpacked = unpackSprite("sprites\\credits.vsk");
-    setVariable(temporaryFolderVariable, saved ? saved->c_str() : nullptr);
+    const UnpackedSprite unpacked = [] {
+        const ScopedVariable temporary(temporaryFolderVariable,
+                                       (fs::current_path() / "temporary").u8string().c_str());
+        return unpackSprite("sprites\\credits.vsk");
+    }();
 
     EXPECT_EQ(unpacked.failure, "");
     const fs::path copy = unpacked.copyPath;

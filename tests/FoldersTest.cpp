@@ -219,7 +219,7 @@ TEST_F(InstalledFolders, ACopyThatCannotGoToThePlayersFolderGoesToATemporaryFold
     fs::create_directory(player / "sprites-credits.vsk.un");
     fs::create_directory("temporary");
     const ScopedVariable temporary(temporaryFolderVariable,
-                                   (fs::current_path() / "temporary").string().c_str());
+                                   (fs::current_path() / "temporary").u8string().c_str());
 
     const UnpackedSprite credits = unpackSprite("sprites\\credits.vsk");
     EXPECT_EQ(credits.failure, "");

@@ -1,5 +1,7 @@
 #include "FileTestSupport.h"
 
+#include "platform/windows/Wide.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -25,8 +27,10 @@ bool finishesWithoutBlocking(const std::function<bool()>& work, bool asOrdinaryU
     return ended.get();
 }
 
+// The value is UTF-8, as every text in the game; the wide call keeps it whatever the code page.
 void setVariable(const char* name, const char* value) {
-    _putenv_s(name, value != nullptr ? value : "");
+    _wputenv_s(platform::widen(name).c_str(),
+               platform::widen(value != nullptr ? value : "").c_str());
 }
 
 std::vector<PlantedKind> plantedKinds() {

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -81,24 +82,31 @@ TEST(HighScoreWindowsTest, AScoreFileItMayNotWriteIsLeftAlone) {
 
 // Installed under Program Files the game never writes there, even started in that very folder
 // (as a shortcut starts it) and even where the folder happens to be writable: the player's files
-// go to "Vesk" in the application data folder, made at the first start.
+// go to "Vesk" in the application data folder, made at the first start, and the score is kept
+// there whatever the user's name is written in.
 TEST(InstalledWindowsTest, ThePlayersFilesGoToTheApplicationDataFolder) {
     const fs::path top = fs::current_path();
-    fs::create_directories(top / "Program Files/Vesk/sprites");
+    const fs::path roaming = top / fs::u8path(u8"J\u00f6rg \u5c71\u7530") / "Roaming";
+    const fs::path installed = top / "Program Files/Vesk";
+    fs::create_directories(installed / "sprites");
     // Named in other letters than the folder: Windows compares names whatever their case.
-    setVariable("ProgramFiles", (top / "program files").string().c_str());
-    setVariable("APPDATA", (top / "Roaming").string().c_str());
+    setVariable("ProgramFiles", (top / "program files").u8string().c_str());
+    setVariable("APPDATA", roaming.u8string().c_str());
     const platform::Places places = platform::placesOfThisRun();
     setVariable("ProgramFiles", nullptr);
     setVariable("APPDATA", nullptr);
-    fs::current_path(top / "Program Files/Vesk");
+    fs::current_path(installed);
     const platform::FolderSearch search = platform::findFolders(places);
-    fs::current_path(top);
-    const std::string player = (top / "Roaming" / "Vesk").u8string();
-    EXPECT_EQ(search.folders.data, (top / "Program Files/Vesk").lexically_normal().u8string());
-    EXPECT_EQ(search.folders.player, player);
+    EXPECT_EQ(search.folders.data, installed.lexically_normal().u8string());
+    EXPECT_EQ(search.folders.player, (roaming / "Vesk").u8string());
     platform::createPlayerFolder(search.folders.player);
-    EXPECT_TRUE(fs::is_directory(fs::u8path(player)));
+    platform::useFolders(search.folders);
+    saveHighScore(500);
+    saveHighScore(300);
+    fs::current_path(top);
+    EXPECT_EQ(readFile(roaming / "Vesk" / "highscore.vsk"), "500");
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(installed), {}), 1)
+        << "written under Program Files";
 }
 
 } // namespace
