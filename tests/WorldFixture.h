@@ -15,6 +15,7 @@
 #include "gfx/Image.h"
 #include "menu/MenuOverlay.h"
 #include "platform/Clock.h"
+#include "platform/Signals.h"
 #include "random/Random.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,20 @@ inline void copyGameData() {
     namespace fs = std::filesystem;
     for (const char* folder : {"sprites", "sound"})
         fs::copy(fs::path(VESK_RUN_DIR) / folder, folder, fs::copy_options::recursive);
+}
+
+// Starts the game with a quit already asked for, and checks that the start ends the way a quit
+// ends the game: exit code 0, no message, nothing unpacked left, the window never opened and the
+// request used up.
+inline void expectStartEndsCleanlyOnTheQuitAsked() {
+    testing::internal::CaptureStderr();
+    const int code = runGame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(screen, nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+    EXPECT_FALSE(std::filesystem::exists("sprites/credits.vsk.un"));
+    EXPECT_FALSE(platform::quitSignalled());
 }
 
 // The compatibility library over SDL2 calls itself 1.2.50 and later; the classic one ends at

@@ -10,10 +10,7 @@
 
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -91,21 +88,14 @@ TEST_F(Signals, OnlyQuitSignalsNotIgnoredAreCaughtAndEveryHandlerIsGivenBack) {
     }
 }
 
-// A quit signal while the game starts ends the start the way a quit ends the game: exit code 0,
-// no message, nothing unpacked left, and the window never opened. The signal is raised with the
-// signals already taken, just before the start, so it is sure to be there when the start looks.
+// A quit signal while the game starts ends the start the way a quit ends the game, and gives the
+// handler back. The signal is raised with the signals already taken, just before the start, so it
+// is sure to be there when the start looks.
 TEST_F(Signals, AQuitWhileStartingEndsTheStartCleanly) {
     copyGameData();
     platform::takeSignals();
     std::raise(SIGTERM);
-    testing::internal::CaptureStderr();
-    const int code = runGame();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(screen, nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
-    EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
-    EXPECT_FALSE(platform::quitSignalled());
+    expectStartEndsCleanlyOnTheQuitAsked();
     EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
 }
 

@@ -12,10 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,20 +66,12 @@ TEST_F(ConsoleControl, TheSessionsEndsRaiseTheFlagAndHoldTheProcessForTheShutDow
     }
 }
 
-// A Ctrl+C while the game starts ends the start the way a quit ends the game: exit code 0, no
-// message, nothing unpacked left, and the window never opened.
+// A Ctrl+C while the game starts ends the start the way a quit ends the game.
 TEST_F(ConsoleControl, ACtrlCWhileStartingEndsTheStartCleanly) {
     copyGameData();
     platform::takeSignals();
     platform::answerConsoleControl(CTRL_C_EVENT);
-    testing::internal::CaptureStderr();
-    const int code = runGame();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(screen, nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
-    EXPECT_FALSE(fs::exists("sprites/credits.vsk.un"));
-    EXPECT_FALSE(platform::quitSignalled());
+    expectStartEndsCleanlyOnTheQuitAsked();
 }
 
 // What the game's window got from the system. Like SDL's, the window takes every key itself and
