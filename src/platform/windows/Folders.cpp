@@ -44,11 +44,9 @@ std::string programFile() {
 // and no separator at its end.
 std::wstring fullFolder(const std::string& folder) {
     const std::wstring wide = widen(folder);
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
+    std::wstring full = fullPath(wide);
+    if (full.empty())
         return wide;
-    std::wstring full(size, L'\0');
-    full.resize(GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
     while (!full.empty() && full.back() == L'\\')
         full.pop_back();
     return full;

@@ -62,12 +62,7 @@ int notRegular() {
 // making their full path "\\.\NUL", without the device being opened: a serial port or the
 // console may never answer.
 bool isDeviceName(const std::wstring& path) {
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return false;
-    std::wstring full(size, L'\0');
-    GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    return full.compare(0, 4, L"\\\\.\\") == 0;
+    return fullPath(path).compare(0, 4, L"\\\\.\\") == 0;
 }
 
 bool isFolder(const std::wstring& path) {
