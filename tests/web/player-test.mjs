@@ -1,0 +1,666 @@
+// The browser game played as a player plays it, in headless Chromium over the DevTools protocol:
+//   node --experimental-websocket tests/web/player-test.mjs SITE SHOTS [--title-reference PNG]
+// SITE is the built page's folder (build-web/vesk-web), SHOTS where the screenshots go. Run at a
+// desktop size with the mouse and the keyboard and at a phone size with a finger and the page's
+// buttons: the page loads with a clean console, the title matches the Linux game's title frame
+// where it does not move, the pointer lands where it points at every scale, PLAY starts a game,
+// a mouse drag and a finger drag each move a tile into a hole, Escape (or Menu) opens the menu,
+// a high score made in a game is still there after a reload, and Tab (or Quit) ends the game
+// with "Vesk has ended". Then the page's failures: no WebAssembly, a file that does not come.
+// Prints one line per check; the first failure ends it with the reason, exit code 1.
+import fs from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {sleep, startBrowser, startServer, waitFor} from './browser.mjs';
+import {readPng, writePng} from './png.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const argv = process.argv.slice(2);
+const option = name => {
+    const at = argv.indexOf(name);
+    return at >= 0 ? argv.splice(at, 2)[1] : undefined;
+};
+const referencePath = option('--title-reference');
+const [site, shots] = argv.map(value => path.resolve(value));
+if (!site || !shots) {
+    console.error('usage: player-test.mjs SITE SHOTS [--title-reference PNG]');
+    process.exit(2);
+}
+
+// Seconds granted to whatever the test waits for: a busy machine loads the game slowly.
+const LIMIT = 90;
+
+// The game's picture and where things are in it, in its own pixels: the board's cells lie 59
+// apart from (20, 88); the title's bar is at (30, 450) with its 55-pixel buttons 13 below its
+// top, PLAY 13 and SETUP 78 from its left; the menu bar during a game spans (30, 220) to
+// (368, 300).
+const WIDTH = 398;
+const HEIGHT = 558;
+const CELL = 59;
+const BOARD = {x: 20, y: 88};
+const BOARD_BOX = {x: 20, y: 88, w: 354, h: 354};
+const PLAY_BOX = {x: 43, y: 463, w: 55, h: 55};
+const SETUP_BOX = {x: 108, y: 463, w: 55, h: 55};
+const MENU_BOX = {x: 30, y: 220, w: 338, h: 80};
+const centre = box => ({x: box.x + Math.floor(box.w / 2), y: box.y + Math.floor(box.h / 2)});
+
+class Failure extends Error {}
+
+function check(condition, message) {
+    if (!condition)
+        throw new Failure(message);
+}
+
+function pass(what) {
+    console.log(`ok: ${what}`);
+}
+
+// ---- Pictures of the game ---------------------------------------------------------------
+
+function pixelAt(frame, x, y) {
+    const i = (y * WIDTH + x) * 4;
+    return [frame[i], frame[i + 1], frame[i + 2]];
+}
+
+// How many pixels of `box` differ between two frames (any channel by more than `tolerance`),
+// counting only those `mask` allows when one is given.
+function changedPixels(a, b, box, tolerance = 0, mask = null) {
+    let count = 0;
+    for (let y = box.y; y < box.y + box.h; y++) {
+        for (let x = box.x; x < box.x + box.w; x++) {
+            if (mask && !mask[y * WIDTH + x])
+                continue;
+            const p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+            if (Math.max(...p.map((value, c) => Math.abs(value - q[c]))) > tolerance)
+                count++;
+        }
+    }
+    return count;
+}
+
+// A hole is a dark pit; every tile, a dead one too, is brighter in the middle of its cell.
+function cellIsHole(frame, row, column) {
+    const x0 = BOARD.x + CELL * column + 19, y0 = BOARD.y + CELL * row + 19;
+    let sum = 0;
+    for (let y = y0; y < y0 + 20; y++)
+        for (let x = x0; x < x0 + 20; x++)
+            sum += pixelAt(frame, x, y).reduce((a, b) => a + b, 0);
+    return sum / (20 * 20 * 3 * 255) < 0.2;
+}
+
+// A hole with a tile beside it: the tile's cell and the hole's.
+function findSlide(frame) {
+    for (let row = 0; row < 6; row++) {
+        for (let column = 0; column < 6; column++) {
+            if (!cellIsHole(frame, row, column))
+                continue;
+            for (const [r, c] of [[row, column - 1], [row, column + 1], [row - 1, column],
+                [row + 1, column]]) {
+                if (r >= 0 && r < 6 && c >= 0 && c < 6 && !cellIsHole(frame, r, c))
+                    return {from: {row: r, column: c}, to: {row, column}};
+            }
+        }
+    }
+    return null;
+}
+
+const cellCentre = cell => ({x: BOARD.x + CELL * cell.column + 29, y: BOARD.y + CELL * cell.row + 29});
+
+// ---- One browser, one page --------------------------------------------------------------
+
+class Player {
+    constructor(size, browser, url) {
+        this.size = size;
+        this.browser = browser;
+        this.page = browser.session;
+        this.url = url;
+        this.folder = path.join(shots, size.name);
+        this.shotCount = 0;
+        this.problems = [];
+        fs.mkdirSync(this.folder, {recursive: true});
+        this.page.onEvent(event => this.watch(event));
+    }
+
+    // Errors the page reports: exceptions, console.error and the browser's own error entries
+    // (a file that failed to load, a blocked request).
+    watch({method, params}) {
+        if (method === 'Runtime.exceptionThrown') {
+            const details = params.exceptionDetails;
+            this.problems.push(`exception: ${details.exception?.description ?? details.text}`);
+        } else if (method === 'Runtime.consoleAPICalled' && ['error', 'assert'].includes(params.type)) {
+            this.problems.push(`console.${params.type}: ` +
+                params.args.map(arg => arg.value ?? arg.description).join(' '));
+        } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
+            this.problems.push(`browser: ${params.entry.text} ${params.entry.url ?? ''}`);
+        }
+    }
+
+    checkConsole(when) {
+        check(this.problems.length === 0, `errors on the console ${when}:\n  ` +
+            this.problems.join('\n  '));
+    }
+
+    async open() {
+        const {width, height} = this.size;
+        await this.page.send('Runtime.enable');
+        await this.page.send('Log.enable');
+        await this.page.send('Page.enable');
+        await this.page.send('Emulation.setFocusEmulationEnabled', {enabled: true});
+        await this.resize(width, height);
+        if (this.size.touch)
+            await this.page.send('Emulation.setTouchEmulationEnabled', {enabled: true,
+                maxTouchPoints: 5});
+        await this.page.send('Page.navigate', {url: this.url});
+    }
+
+    async resize(width, height) {
+        await this.page.send('Emulation.setDeviceMetricsOverride', {width, height,
+            deviceScaleFactor: this.size.deviceScaleFactor, mobile: this.size.mobile});
+    }
+
+    evaluate(expression) {
+        return this.page.evaluate(expression);
+    }
+
+    async shoot(name) {
+        this.shotCount++;
+        const file = path.join(this.folder,
+            `${String(this.shotCount).padStart(2, '0')}-${name}.png`);
+        const shot = await this.page.send('Page.captureScreenshot', {format: 'png'});
+        fs.writeFileSync(file, Buffer.from(shot.data, 'base64'));
+        return file;
+    }
+
+    // The page's state; while a page is being replaced there is none yet.
+    async state() {
+        try {
+            return await this.evaluate(`document.body ? document.body.dataset.state : 'none'`);
+        } catch {
+            return 'none';
+        }
+    }
+
+    // Waits for the page to reach `wanted`; a page that failed instead says why.
+    async waitForState(wanted, what) {
+        await waitFor(what, async note => {
+            const state = await this.state();
+            note.note = `the page is ${state}`;
+            if (state === 'failed' && wanted !== 'failed')
+                throw new Failure(`the page failed instead of ${what}: ` +
+                    await this.evaluate(`document.getElementById('failed').innerText`));
+            return state === wanted;
+        }, LIMIT);
+    }
+
+    // The canvas's pixels as the game drew them, RGBA.
+    async frame() {
+        const data = await this.evaluate(`(() => {
+            const canvas = document.getElementById('canvas');
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            let text = '';
+            for (let i = 0; i < pixels.length; i += 0x8000)
+                text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+            return [canvas.width, canvas.height, btoa(text)];
+        })()`);
+        check(data[0] === WIDTH && data[1] === HEIGHT,
+            `the canvas holds ${data[0]} × ${data[1]} pixels, not ${WIDTH} × ${HEIGHT}`);
+        return Buffer.from(data[2], 'base64');
+    }
+
+    // Waits until the canvas shows what `condition(frame)` wants; returns that frame.
+    async waitForFrame(what, condition) {
+        return waitFor(what, async () => {
+            const frame = await this.frame();
+            return condition(frame) ? frame : null;
+        }, LIMIT);
+    }
+
+    // Where the game's pixel (x, y) is on the page, from the canvas's place and size.
+    async toPage(point) {
+        const box = await this.evaluate(`(() => {
+            const r = document.getElementById('canvas').getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];
+        })()`);
+        return {x: box[0] + (point.x + 0.5) * box[2] / WIDTH,
+            y: box[1] + (point.y + 0.5) * box[3] / HEIGHT};
+    }
+
+    async mouse(type, point, button = 'none', buttons = 0) {
+        const at = await this.toPage(point);
+        await this.page.send('Input.dispatchMouseEvent', {type, x: at.x, y: at.y, button,
+            buttons, clickCount: type === 'mouseMoved' ? 0 : 1});
+    }
+
+    async click(point, button = 'left') {
+        await this.mouse('mouseMoved', point);
+        await this.mouse('mousePressed', point, button, button === 'left' ? 1 : 2);
+        await this.mouse('mouseReleased', point, button, 0);
+    }
+
+    async touch(type, point) {
+        const touchPoints = [];
+        if (point) {
+            const at = await this.toPage(point);
+            touchPoints.push({x: at.x, y: at.y, id: 1});
+        }
+        await this.page.send('Input.dispatchTouchEvent', {type, touchPoints});
+    }
+
+    async tap(point) {
+        await this.touch('touchStart', point);
+        await this.touch('touchEnd');
+    }
+
+    // A tap on an element of the page (a button), by its id.
+    async tapElement(id) {
+        const at = await this.evaluate(`(() => {
+            const r = document.getElementById('${id}').getBoundingClientRect();
+            return r.width > 0 && r.height > 0 ? [r.left + r.width / 2, r.top + r.height / 2] : null;
+        })()`);
+        check(at, `the page shows no #${id}`);
+        await this.page.send('Input.dispatchTouchEvent', {type: 'touchStart',
+            touchPoints: [{x: at[0], y: at[1], id: 1}]});
+        await this.page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    }
+
+    // A tap on a touch screen, a click elsewhere, on an element of the page by its id.
+    async tapOrClickElement(id) {
+        if (this.size.touch)
+            return this.tapElement(id);
+        const at = await this.evaluate(`(() => {
+            const r = document.getElementById('${id}').getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];
+        })()`);
+        for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased'])
+            await this.page.send('Input.dispatchMouseEvent', {type, x: at[0], y: at[1],
+                button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1});
+    }
+
+    async key(key, code, keyCode) {
+        for (const type of ['rawKeyDown', 'keyUp'])
+            await this.page.send('Input.dispatchKeyEvent', {type, key, code,
+                windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode});
+    }
+
+    async canvasHasFocus() {
+        return this.evaluate(`document.activeElement === document.getElementById('canvas')`);
+    }
+
+    async soundNoteShown() {
+        return this.evaluate(`!document.getElementById('sound-note').hidden`);
+    }
+
+    audioState() {
+        return this.evaluate(`window.Module && Module.SDL2 && Module.SDL2.audioContext ?
+            Module.SDL2.audioContext.state : 'none'`);
+    }
+}
+
+// ---- The steps ---------------------------------------------------------------------------
+
+async function loads(player) {
+    await player.open();
+    await player.waitForState('running', 'game running after loading the page');
+    check(await player.evaluate('document.title') === 'Vesk',
+        `the page's title is "${await player.evaluate('document.title')}", not "Vesk"`);
+    check(await player.canvasHasFocus(), 'the canvas does not have the focus after loading');
+    // The picture is a whole multiple of the game's pixels when the page has room for it, and
+    // scaled down to fit on a smaller screen.
+    const layout = await player.evaluate(`(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return {width: r.width, height: r.height, left: r.left, right: r.right,
+            viewport: document.documentElement.clientWidth, rendering:
+            getComputedStyle(document.getElementById('canvas')).imageRendering};
+    })()`);
+    const scale = layout.width / WIDTH;
+    check(Math.abs(layout.height - HEIGHT * scale) < 1,
+        `the canvas is ${layout.width} × ${layout.height} on the page: not the game's shape`);
+    check(player.size.name !== 'desktop' || scale === player.size.scale,
+        `the canvas is shown at ${scale} × on ${player.size.width} × ${player.size.height}, ` +
+        `not ${player.size.scale} ×`);
+    check(layout.left >= 0 && layout.right <= layout.viewport + 0.5,
+        `the canvas (${layout.left} to ${layout.right}) leaves the ${layout.viewport} px page`);
+    check(layout.rendering === 'pixelated', `the canvas is scaled ${layout.rendering}, not sharp`);
+    await player.shoot('loaded');
+    player.checkConsole('after loading');
+    pass(`the page loads with no error on the console; the game is shown at ${scale.toFixed(3)} ×`);
+}
+
+// Frames of the title over a while: the pixels that never change are its still parts.
+async function stillParts(player) {
+    const first = await player.waitForFrame('title on the canvas', frame => {
+        let lit = 0;
+        for (let i = 0; i < frame.length; i += 4)
+            lit += frame[i] + frame[i + 1] + frame[i + 2] > 30;
+        return lit > WIDTH * HEIGHT / 2;
+    });
+    const still = new Uint8Array(WIDTH * HEIGHT).fill(1);
+    const until = Date.now() + 2000;
+    let moved = 0;
+    while (Date.now() < until) {
+        await sleep(100);
+        const frame = await player.frame();
+        for (let p = 0; p < WIDTH * HEIGHT; p++) {
+            if (still[p] && frame.compare(first, p * 4, p * 4 + 3, p * 4, p * 4 + 3) !== 0) {
+                still[p] = 0;
+                moved++;
+            }
+        }
+    }
+    return {first, still, moved};
+}
+
+async function titleMatchesLinux(player) {
+    const {first, still, moved} = await stillParts(player);
+    await player.shoot('title');
+    const stillCount = WIDTH * HEIGHT - moved;
+    check(stillCount > WIDTH * HEIGHT / 2,
+        `most of the title moves (${moved} pixels changed in 2 s): no still parts to compare`);
+    if (!referencePath) {
+        pass(`the title is shown (${stillCount} still pixels); no Linux frame given to compare`);
+        return still;
+    }
+    const reference = readPng(fs.readFileSync(referencePath), referencePath);
+    check(reference.width === WIDTH && reference.height === HEIGHT,
+        `${referencePath} is ${reference.width} × ${reference.height}`);
+    // The two SDL libraries widen 16-bit colours to 8 bits with different rounding.
+    const tolerance = 8;
+    const differing = changedPixels(first, reference.pixels, {x: 0, y: 0, w: WIDTH, h: HEIGHT},
+        tolerance, still);
+    if (differing > stillCount / 500) {
+        const map = Buffer.from(first);
+        for (let p = 0; p < WIDTH * HEIGHT; p++) {
+            const x = p % WIDTH, y = Math.floor(p / WIDTH);
+            const box = {x, y, w: 1, h: 1};
+            const bad = still[p] && changedPixels(first, reference.pixels, box, tolerance) > 0;
+            map.set(bad ? [255, 0, 255, 255] : still[p] ? map.subarray(p * 4, p * 4 + 4) :
+                [0, 0, 0, 255], p * 4);
+        }
+        const file = path.join(player.folder, 'title-difference.png');
+        fs.writeFileSync(file, writePng({width: WIDTH, height: HEIGHT, pixels: map}));
+        throw new Failure(`${differing} of the title's ${stillCount} still pixels differ from ` +
+            `the Linux frame by more than ${tolerance} (magenta in ${file})`);
+    }
+    pass(`the title's ${stillCount} still pixels match the Linux frame (${differing} differ)`);
+    return still;
+}
+
+// The pointer lands where it points whatever the page's size: over SETUP the title highlights
+// SETUP instead of PLAY. Done at a whole multiple, at twice that, and on a screen smaller
+// than the game.
+async function pointerAtEverySize(player, still) {
+    for (const [width, height, scale] of [[1000, 1300, 2], [300, 480, 300 / WIDTH],
+        [player.size.width, player.size.height, player.size.scale]]) {
+        await player.resize(width, height);
+        const shown = await waitFor(`canvas at ${scale.toFixed(3)} × in ${width} × ${height}`,
+            async note => {
+                const w = await player.evaluate(
+                    `document.getElementById('canvas').getBoundingClientRect().width`);
+                note.note = `it is ${w} px wide`;
+                return Math.abs(w - WIDTH * scale) < 0.5 && w;
+            }, LIMIT);
+        await player.mouse('mouseMoved', centre(PLAY_BOX));
+        const onPlay = await player.frame();
+        await player.mouse('mouseMoved', centre(SETUP_BOX));
+        // The highlight tints a whole button; the pointer drawn over it changes far fewer.
+        const half = SETUP_BOX.w * SETUP_BOX.h / 2;
+        await player.waitForFrame(`SETUP highlighted at ${width} × ${height}`, frame =>
+            changedPixels(onPlay, frame, SETUP_BOX, 0, still) > half &&
+            changedPixels(onPlay, frame, PLAY_BOX, 0, still) > half);
+        await player.shoot(`pointer-${width}x${height}`);
+        pass(`at ${width} × ${height} (canvas ${shown.toFixed(0)} px wide) the pointer over ` +
+            'SETUP highlights it');
+    }
+    await player.mouse('mouseMoved', centre(PLAY_BOX));
+}
+
+async function playStarts(player, title) {
+    check(await player.soundNoteShown() || await player.audioState() === 'running',
+        `the page does not say that sound starts with a click (audio ${await player.audioState()})`);
+    if (player.size.touch)
+        await player.tap(centre(PLAY_BOX));
+    else
+        await player.click(centre(PLAY_BOX));
+    await player.waitForFrame('game on the board after PLAY', frame =>
+        changedPixels(title, frame, BOARD_BOX) > 60000);
+    await player.shoot('game');
+    pass(`a ${player.size.touch ? 'tap' : 'click'} on PLAY starts a game`);
+    await waitFor('sound running after the first click', async note => {
+        note.note = `audio ${await player.audioState()}, note shown ${await player.soundNoteShown()}`;
+        return await player.audioState() === 'running' && !await player.soundNoteShown();
+    }, LIMIT);
+    check(await player.canvasHasFocus(), 'the canvas does not have the focus after PLAY');
+    pass('sound runs after it, and the line about sound is gone');
+}
+
+// Drags a tile into a hole beside it, with the mouse or a finger, and waits until it is there.
+async function dragMovesTile(player, withFinger) {
+    const board = await player.frame();
+    const slide = findSlide(board);
+    if (!slide) {
+        await player.shoot('no-slide');
+        throw new Failure('no hole with a tile beside it on the board');
+    }
+    const from = cellCentre(slide.from), to = cellCentre(slide.to);
+    const along = step => ({x: Math.round(from.x + (to.x - from.x) * step / 4),
+        y: Math.round(from.y + (to.y - from.y) * step / 4)});
+    if (withFinger) {
+        await player.touch('touchStart', from);
+    } else {
+        await player.mouse('mouseMoved', from);
+        await player.mouse('mousePressed', from, 'left', 1);
+    }
+    for (let step = 1; step <= 4; step++) {
+        if (withFinger)
+            await player.touch('touchMove', along(step));
+        else
+            await player.mouse('mouseMoved', along(step), 'left', 1);
+    }
+    const moved = frame => cellIsHole(frame, slide.from.row, slide.from.column) &&
+        !cellIsHole(frame, slide.to.row, slide.to.column);
+    try {
+        await player.waitForFrame(`tile moved from cell (${slide.from.row}, ${slide.from.column}) ` +
+            `into the hole at (${slide.to.row}, ${slide.to.column})`, moved);
+    } finally {
+        if (withFinger)
+            await player.touch('touchEnd');
+        else
+            await player.mouse('mouseReleased', to, 'left', 0);
+        await player.shoot(withFinger ? 'finger-drag' : 'mouse-drag');
+    }
+    pass(`a ${withFinger ? 'finger' : 'mouse'} drag moves a tile into its hole`);
+}
+
+async function menuOpensAndCloses(player) {
+    const how = player.size.touch ? 'the Menu button' : 'Escape';
+    const press = () => player.size.touch ? player.tapElement('menu-key') :
+        player.key('Escape', 'Escape', 27);
+    const before = await player.frame();
+    await press();
+    const open = await player.waitForFrame(`menu after ${how}`, frame =>
+        changedPixels(before, frame, MENU_BOX) > 10000);
+    await player.shoot('menu');
+    pass(`${how} opens the menu`);
+    await press();
+    await player.waitForFrame(`menu closed after ${how} again`, frame =>
+        changedPixels(open, frame, MENU_BOX) > 10000);
+    check(await player.canvasHasFocus(), `the canvas lost the focus to ${how}`);
+    if (!player.size.touch) {
+        await player.click(centre(BOARD_BOX), 'right');
+        const byButton = await player.waitForFrame('menu after the right button', frame =>
+            changedPixels(open, frame, MENU_BOX) < 2000);
+        await player.key('Escape', 'Escape', 27);
+        await player.waitForFrame('menu closed after Escape', frame =>
+            changedPixels(byButton, frame, MENU_BOX) > 10000);
+        pass('the right button opens the menu too, without the browser\'s own menu');
+    }
+}
+
+// The game's high score file, as the page's file system holds it, and as IndexedDB stores it.
+const SCORE_FILE = '/save/highscore.vsk';
+const readScore = `(() => {
+    try { return new TextDecoder().decode(Module.FS.readFile('${SCORE_FILE}')); }
+    catch (e) { return null; } })()`;
+const storedScore = `new Promise(resolve => {
+    const opened = indexedDB.open('/save');
+    opened.onerror = () => resolve(null);
+    opened.onsuccess = () => {
+        const db = opened.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('${SCORE_FILE}');
+        get.onsuccess = () => { db.close();
+            resolve(get.result && get.result.contents ?
+                new TextDecoder().decode(get.result.contents) : null); };
+        get.onerror = () => { db.close(); resolve(null); };
+    };
+})`;
+
+async function highScoreSurvivesReload(player) {
+    const hook = 'Module._vesk_test_game_over';
+    check(await player.evaluate(`typeof ${hook} === 'function'`),
+        `the build has no test hook ${hook}(score): a game cannot be ended with a score`);
+    const score = player.size.name === 'desktop' ? 4321 : 1234;
+    await player.evaluate(`${hook}(${score})`);
+    await waitFor(`high score ${score} in ${SCORE_FILE}`, async note => {
+        note.note = `it holds ${JSON.stringify(await player.evaluate(readScore))}`;
+        return (await player.evaluate(readScore))?.trim() === String(score);
+    }, LIMIT);
+    await player.shoot('game-over');
+    await waitFor(`high score ${score} stored in IndexedDB`, async note => {
+        note.note = `it holds ${JSON.stringify(await player.evaluate(storedScore))}`;
+        return (await player.evaluate(storedScore))?.trim() === String(score);
+    }, LIMIT);
+    // The page ends the game when it goes away; a listener added after the page's own sees
+    // what that left behind.
+    await player.evaluate(`addEventListener('pagehide', () =>
+        sessionStorage.setItem('state-at-pagehide', document.body.dataset.state))`);
+    player.checkConsole('before reloading');
+    await player.page.send('Page.reload');
+    await player.waitForState('running', 'game running again after the reload');
+    const atPageHide = await player.evaluate(`sessionStorage.getItem('state-at-pagehide')`);
+    check(atPageHide === 'ended',
+        `leaving the page did not end the game first (the page was ${atPageHide})`);
+    await waitFor(`high score ${score} read back after the reload`, async note => {
+        note.note = `${SCORE_FILE} holds ${JSON.stringify(await player.evaluate(readScore))}`;
+        return (await player.evaluate(readScore))?.trim() === String(score);
+    }, LIMIT);
+    await player.shoot('reloaded');
+    pass(`a high score of ${score} made in a game survives a reload, which ends the game first`);
+}
+
+async function tabEndsGame(player) {
+    const how = player.size.touch ? 'the Quit button' : 'Tab';
+    if (player.size.touch) {
+        await player.tapElement('quit-key');
+    } else {
+        // The keys belong to the canvas only once it has the focus again after the reload.
+        check(await player.canvasHasFocus(), 'the canvas does not have the focus after reloading');
+        await player.key('Tab', 'Tab', 9);
+    }
+    await player.waitForState('ended', `end of the game after ${how}`);
+    const shown = await player.evaluate(`(() => {
+        const ended = document.getElementById('ended');
+        return {text: ended.innerText, lines: document.getElementById('ended-lines').textContent,
+            visible: ended.getBoundingClientRect().height > 0};
+    })()`);
+    check(shown.visible && shown.text.includes('Vesk has ended'),
+        `the page does not say "Vesk has ended" after ${how}: ${shown.text}`);
+    check(shown.lines === '', `the game ended with an error after ${how}: ${shown.lines}`);
+    check(shown.text.includes('Play again'), 'no "Play again" button on the end page');
+    await player.shoot('ended');
+    pass(`${how} ends the game and the page says "Vesk has ended"`);
+    await player.tapOrClickElement('play-again');
+    await player.waitForState('running', 'a new game after "Play again"');
+    await player.shoot('again');
+    player.checkConsole('at the end');
+    pass('"Play again" starts a new game; no error on the console all along');
+}
+
+
+async function play(size, server) {
+    console.log(`== ${size.name}: ${size.width} × ${size.height}, device pixel ratio ` +
+        `${size.deviceScaleFactor}${size.touch ? ', touch' : ''}`);
+    const browser = await startBrowser(size.width, size.height);
+    const player = new Player(size, browser, server.url);
+    try {
+        await loads(player);
+        const still = await titleMatchesLinux(player);
+        const title = await player.frame();
+        if (!size.touch)
+            await pointerAtEverySize(player, still);
+        await playStarts(player, title);
+        await dragMovesTile(player, false);
+        if (!size.touch)
+            await player.page.send('Emulation.setTouchEmulationEnabled', {enabled: true,
+                maxTouchPoints: 1});
+        await dragMovesTile(player, true);
+        await menuOpensAndCloses(player);
+        await highScoreSurvivesReload(player);
+        await tabEndsGame(player);
+    } catch (error) {
+        await player.shoot('failure').catch(() => {});
+        error.message = `${size.name}: ${error.message}`;
+        throw error;
+    } finally {
+        await browser.stop();
+    }
+}
+
+// The page says plainly why the game cannot run: no WebAssembly, or a file that did not come.
+async function failures() {
+    console.log('== failures the page must explain');
+    const cases = [
+        {what: 'a browser without WebAssembly', missing: [], noWasm: true, says: 'WebAssembly'},
+        {what: 'vesk.data missing on the server', missing: ['vesk.data'], says: 'vesk.data'},
+        {what: 'vesk.wasm missing on the server', missing: ['vesk.wasm'], says: 'vesk.wasm'},
+        {what: 'vesk.js missing on the server', missing: ['vesk.js'], says: 'vesk.js'},
+    ];
+    for (const test of cases) {
+        const server = await startServer(root, site, test.missing);
+        const browser = await startBrowser(800, 700);
+        const player = new Player({name: `failure-${test.says}`, width: 800, height: 700,
+            deviceScaleFactor: 1, mobile: false}, browser, server.url);
+        try {
+            if (test.noWasm)
+                await player.page.send('Page.addScriptToEvaluateOnNewDocument',
+                    {source: 'delete window.WebAssembly;'});
+            await player.open();
+            await player.waitForState('failed', `failure shown for ${test.what}`);
+            const text = await player.evaluate(`document.getElementById('failed').innerText`);
+            check(text.includes(test.says), `for ${test.what} the page says: ${text}`);
+            await player.shoot('failed');
+            pass(`for ${test.what} the page says so: ${text.split('\n')[1] ?? text}`);
+        } finally {
+            await browser.stop();
+            await server.stop();
+        }
+    }
+}
+
+async function main() {
+    for (const file of ['index.html', 'page.js', 'page.css', 'vesk.js', 'vesk.wasm', 'vesk.data'])
+        check(fs.existsSync(path.join(site, file)), `${site} has no ${file}`);
+    fs.rmSync(shots, {recursive: true, force: true});
+    fs.mkdirSync(shots, {recursive: true});
+    const server = await startServer(root, site);
+    try {
+        await play({name: 'desktop', width: 1280, height: 800, deviceScaleFactor: 1,
+            mobile: false, touch: false, scale: 1}, server);
+        await play({name: 'phone', width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
+            touch: true}, server);
+    } finally {
+        await server.stop();
+    }
+    await failures();
+    console.log(`All checks passed. Screenshots: ${shots}`);
+}
+
+try {
+    await main();
+    process.exit(0);
+} catch (error) {
+    console.error(`player-test: FAILED: ${error instanceof Failure ? error.message : error.stack}`);
+    console.error(`Screenshots: ${shots}`);
+    process.exit(1);
+}
