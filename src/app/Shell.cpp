@@ -9,6 +9,7 @@
 #include "menu/MenuOverlay.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
+#include "platform/MainLoop.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
@@ -117,13 +118,30 @@ std::string startFailure() {
     return credits.empty() ? requiredImageFailure() : credits;
 }
 
+// The running game's world. It lives outside runGame's stack, which a main loop that yields
+// to the system between passes does not keep.
+std::unique_ptr<World> world;
+
 // Every way out once the world is built, whether the game ran or not.
-int shutDown(std::unique_ptr<World>& world, int exitCode) {
+int shutDown(int exitCode) {
     deleteUnpackedFiles();
     world.reset();
     platform::releaseSignals();
     SDL_Quit();
     return exitCode;
+}
+
+bool gameFinished() {
+    return quitRequested != 0;
+}
+
+// A window that could not be set again (at F11) ends the game with the start's code.
+int endGame() {
+    return shutDown(screen == nullptr ? videoModeFailed : 0);
+}
+
+std::uint32_t nextFrameTick() {
+    return frameTimer.nextTick;
 }
 
 void openJoystick() {
@@ -163,22 +181,22 @@ int runGame(const platform::WindowRequest& window) {
         return 1;
     }
     platform::takeSignals();
-    auto world = std::make_unique<World>();
+    world = std::make_unique<World>();
     // A quit signalled during the start ends it as it ends a game; the pictures left unread
     // after it are no failure.
     if (platform::quitSignalled())
-        return shutDown(world, 0);
+        return shutDown(0);
     const std::string failure = startFailure();
     if (!failure.empty()) {
         platform::tellProblem(failure + "\n");
-        return shutDown(world, 3);
+        return shutDown(3);
     }
     SDL_ShowCursor(SDL_DISABLE);
     platform::setIconBeforeMode();
     screen = platform::openWindow(window);
     if (screen == nullptr) {
         reportVideoModeFailure();
-        return shutDown(world, videoModeFailed);
+        return shutDown(videoModeFailed);
     }
     screenRect = SDL_Rect{0, 0, platform::pictureWidth, platform::pictureHeight};
     openJoystick();
@@ -188,9 +206,7 @@ int runGame(const platform::WindowRequest& window) {
     frameTimer.setRate(30);
     quitRequested = 0;
 
-    while (quitRequested == 0)
-        runPass();
-    return shutDown(world, screen == nullptr ? videoModeFailed : 0);
+    return platform::runMainLoop({runPass, gameFinished, endGame, nextFrameTick});
 }
 
 int runProgram(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #include "files/AchievementLog.h"
 
 #include "platform/Paths.h"
+#include "platform/Storage.h"
 
 #include <cstdio>
 
@@ -27,4 +28,5 @@ void appendAchievement(int achievement) {
         return;
     std::fputc(marker, log);
     std::fclose(log);
+    platform::storePlayerFiles();
 }

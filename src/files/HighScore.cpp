@@ -1,6 +1,7 @@
 #include "files/HighScore.h"
 
 #include "platform/Paths.h"
+#include "platform/Storage.h"
 
 #include <cctype>
 #include <cerrno>
@@ -129,4 +130,5 @@ void saveHighScore(int score) {
     const std::string text = std::to_string(score);
     if (replaceThroughPendingFile(text) == Pending::unusable)
         writeInPlace(text);
+    platform::storePlayerFiles();
 }

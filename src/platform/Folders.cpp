@@ -46,7 +46,7 @@ bool isShared(const std::string& folder, const Places& places) {
 
 // Data the game reads but never writes to: the player's files go to their own folder.
 FolderSearch foundInstalled(FolderSearch search, const std::string& data, const Places& places) {
-    search.folders = {data, playerFolderFor(places)};
+    search.folders = {data, playerFolderFor(places), places.copiesFolder};
     if (search.folders.player.empty())
         search.failure = "Couldn't find a folder for the player's files: neither "
                          "XDG_DATA_HOME, HOME nor this user's account names one";
@@ -149,6 +149,8 @@ std::string placeName(const std::string& name) {
         return name;
     if (isDataName(name))
         return folders.data.empty() ? name : inFolder(folders.data, name);
+    if (isUnpackedName(name) && !folders.copies.empty())
+        return inFolder(folders.copies, foldedName(name));
     return folders.player.empty() ? name : inFolder(folders.player, foldedName(name));
 }
 

@@ -15,6 +15,9 @@ struct GameFolders {
     std::string data;
     // The high score, the achievement log and the unpacked copies of packed pictures.
     std::string player;
+    // Where the unpacked copies go instead, when the player's folder is no place for them; "":
+    // the player's folder.
+    std::string copies;
 };
 
 // What the search for the folders depends on, so that it can be tried on any layout.
@@ -36,6 +39,9 @@ struct Places {
     std::vector<std::string> sharedFolders;
     // The player's folder's own name inside the data home.
     std::string playerFolderName = "vesk";
+    // A folder for the unpacked copies where the player's folder keeps only what must last (a
+    // browser's storage, which would keep the copies too); "" elsewhere.
+    std::string copiesFolder;
 };
 
 struct FolderSearch {
@@ -89,8 +95,8 @@ std::string unpackedName(const std::string& packedName);
 // names ("sprites/...", "sound/..."; "sprites\\..." on Windows) lie in the data folder;
 // everything the game writes (the player's files and the unpacked copies) in the player's
 // folder, where the copies' folders are folded into their names ("sprites-credits.vsk.un") so
-// that no sub-folder has to be made. A name that is already absolute (a copy that had to go to a
-// temporary folder) stays as it is.
+// that no sub-folder has to be made; the copies go to their own folder where there is one. A name
+// that is already absolute (a copy that had to go to a temporary folder) stays as it is.
 std::string placeName(const std::string& name);
 
 } // namespace platform

@@ -1,0 +1,45 @@
+# The game as a web page: build-web/vesk-web holds everything a static web server needs, the
+# page, the program (vesk.js and vesk.wasm), its data (vesk.data) and the licences of the
+# libraries linked in; scripts/build-web.sh packs that folder into vesk-VERSION-web.zip.
+set(VESK_WEB_DIR ${CMAKE_BINARY_DIR}/vesk-web)
+set_target_properties(vesk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VESK_WEB_DIR})
+
+# The data is packed into vesk.data and unpacked into the page's file system at /vesk, where the
+# game looks for it. The player's folder is kept in IndexedDB (src/platform/web/pre.js).
+target_link_options(vesk PRIVATE
+  "SHELL:--preload-file ${VESK_RUN_DIR}/sprites@/vesk/sprites"
+  "SHELL:--preload-file ${VESK_RUN_DIR}/sound@/vesk/sound"
+  "SHELL:--exclude-file *.un"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
+  -lidbfs.js
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS]")
+set_property(TARGET vesk APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js
+                                                       ${VESK_DATA_STAMP})
+
+# The page itself: every file of dist/web, the version filled in where a file ends in .in.
+file(GLOB VESK_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/web/*)
+set(VESK_VERSION ${PROJECT_VERSION})
+set(VESK_PAGE_OUTPUTS)
+foreach(source ${VESK_PAGE_FILES})
+  get_filename_component(name ${source} NAME)
+  string(REGEX REPLACE "\\.in$" "" name ${name})
+  configure_file(${source} ${VESK_WEB_DIR}/${name} @ONLY)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${VESK_WEB_DIR}/LICENSE.txt COPYONLY)
+file(COPY ${VESK_WEB_LIBS}/licences DESTINATION ${VESK_WEB_DIR})
+
+# The page's icons are the menu icon, drawn by the generator.
+set(VESK_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons)
+add_custom_command(
+  OUTPUT ${VESK_WEB_DIR}/favicon.png ${VESK_WEB_DIR}/icon-192.png
+  COMMAND ${VESK_GEN} --desktop-icons ${VESK_WEB_ICON_DIR} vesk
+  COMMAND ${CMAKE_COMMAND} -E copy ${VESK_WEB_ICON_DIR}/32x32/apps/vesk.png
+          ${VESK_WEB_DIR}/favicon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${VESK_WEB_ICON_DIR}/256x256/apps/vesk.png
+          ${VESK_WEB_DIR}/icon-192.png
+  DEPENDS ${VESK_GEN}
+  COMMENT "Drawing the page's icons"
+  VERBATIM)
+add_custom_target(vesk_web_icons ALL DEPENDS ${VESK_WEB_DIR}/favicon.png)
+

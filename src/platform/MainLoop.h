@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// The main loop as the system lets it run. On the desktop the game owns its thread and loops
+// without pause until it is finished. A browser page owns its thread: the game must hand it
+// back after every pass, or the page never draws, takes input or plays sound, so there each pass
+// is a task of its own, started when the next frame is due and never sooner.
+namespace platform {
+
+struct MainLoop {
+    // One pass: events, and a frame when one is due.
+    void (*pass)();
+    // True once the game is to end.
+    bool (*finished)();
+    // The shut-down once the loop has ended; returns the program's exit code.
+    int (*end)();
+    // The tick at which the next frame is due; a loop that yields resumes then.
+    std::uint32_t (*nextFrameTick)();
+};
+
+// Runs passes until the game is finished, then its shut-down, and returns the exit code. In the
+// browser it returns nothing to its caller: its stack is gone with the first yield, and the
+// exit code goes to the page instead (see web/MainLoop.cpp).
+int runMainLoop(const MainLoop& loop);
+
+} // namespace platform

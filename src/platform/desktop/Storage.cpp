@@ -1,0 +1,7 @@
+#include "platform/Storage.h"
+
+namespace platform {
+
+void storePlayerFiles() {}
+
+} // namespace platform
