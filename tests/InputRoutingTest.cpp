@@ -3,6 +3,7 @@
 #include "board/TileBoard.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -420,6 +421,46 @@ TEST_F(InputRoutingTest, AnOpenMenuKeepsTheLeftPressFromBoardRackAndTray) {
             if (menuOpen)
                 press(SDLK_ESCAPE);
         }
+    }
+}
+
+// Each screen of the menu highlights a button of its own choice when it opens; a click that
+// follows without the pointer moving must press the button under the pointer, not that one.
+TEST_F(InputRoutingTest, AClickInPlaceAfterTheMenuChangedPressesTheButtonUnderThePointer) {
+    enum Result { quits, switchesSound };
+    const struct {
+        const char* name;
+        bool inGame;
+        // The buttons clicked, 1 to 5; a button clicked twice in a row is clicked in place.
+        std::vector<int> buttons;
+        Result result;
+    } cases[] = {
+        {"title: SETUP, BACK, then QUIT in place", false, {2, 5, 5}, quits},
+        {"title: ABOUT, BACK, then QUIT in place", false, {4, 5, 5}, quits},
+        {"title: SETUP, then the sound switch in place", false, {2, 2}, switchesSound},
+        {"in-game menu: SETUP, BACK, then QUIT in place", true, {2, 5, 5}, quits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reset();
+        world = std::make_unique<World>();
+        resetInputState();
+        if (c.inGame) {
+            startGame();
+            press(SDLK_ESCAPE);
+        }
+        const bool soundBefore = sound().enabled;
+        int last = 0;
+        for (const int button : c.buttons) {
+            if (button != last)
+                moveMouse(overlay().x + 40 + 65 * (button - 1), overlay().y + 40);
+            click(SDL_BUTTON_LEFT);
+            unclick(SDL_BUTTON_LEFT);
+            last = button;
+        }
+        EXPECT_EQ(quitRequested, c.result == quits ? 1 : 0);
+        EXPECT_EQ(sound().enabled, c.result == switchesSound ? !soundBefore : soundBefore);
+        quitRequested = 0;
     }
 }
 

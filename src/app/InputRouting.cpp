@@ -153,8 +153,12 @@ void pointerMotion() {
 // and then the board, the rack and the tray see the same click.
 void buttonDown(Uint8 button) {
     if (button == SDL_BUTTON_LEFT) {
-        if (overlay().isOpen())
+        // A screen that changes under a still pointer highlights a button of its own choice
+        // (BACK after SETUP); the press belongs to the button under the pointer.
+        if (overlay().isOpen()) {
+            overlay().pointerMoved();
             overlay().activateHovered();
+        }
         if (!overlay().isOpen())
             game().board.pointerButton(0);
         if (!overlay().isOpen())
