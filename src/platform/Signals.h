@@ -4,10 +4,11 @@
 // the window does: they only raise a flag that the main loop reads after the pass's events, and
 // the loop's own shut-down deletes the unpacked copies and exits with 0.
 //
-// On POSIX systems these are SIGINT (Ctrl+C) and SIGTERM (a desktop logging out, kill). SDL's own
-// handler for them pushes a quit event from inside the signal, and when the signal lands while
-// the event queue is locked the game hangs for good. A quit signal the game was started with
-// ignored (a script's background job ignores SIGINT) stays ignored, as SDL leaves it. SIGXFSZ is
+// On POSIX systems these are SIGINT (Ctrl+C), SIGTERM (a desktop logging out, kill) and SIGHUP
+// (the terminal closing). SDL's own handler for the first two pushes a quit event from inside
+// the signal, and when the signal lands while the event queue is locked the game hangs for good.
+// A quit signal the game was started with ignored (a script's background job ignores SIGINT,
+// nohup SIGHUP) stays ignored, as SDL leaves it. SIGXFSZ is
 // ignored for the whole run: a file that outgrows the file-size limit then fails to be written,
 // which the game handles like a full disk, instead of killing it halfway through a write.
 //

@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM as the game takes them over from SDL; SIGXFSZ ignored while it runs.
+// SIGINT, SIGTERM and SIGHUP as the game takes them over; SIGXFSZ ignored while it runs.
 
 #include "platform/Signals.h"
 #include "WorldFixture.h"
@@ -11,12 +11,13 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
 using Handler = void (*)(int);
 
-const int takenSignals[] = {SIGINT, SIGTERM, SIGXFSZ};
+const int takenSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
 Handler handlerOf(int number) {
     struct sigaction action {};
@@ -47,11 +48,11 @@ class Signals : public testing::Test {
     struct sigaction found_[std::size(takenSignals)];
 };
 
-// Ctrl+C and SIGTERM end the game the way closing the window does, and SDL's own handler, which
-// would push a quit event from inside the signal, is no longer the one called.
+// Ctrl+C, SIGTERM and SIGHUP end the game the way closing the window does, and SDL's own
+// handler, which would push a quit event from inside the signal, is no longer the one called.
 TEST_F(Signals, QuitSignalsEndTheLoopLikeAClosedWindow) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    for (int number : {SIGINT, SIGTERM}) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
         platform::takeSignals();
         std::raise(number);
         SDL_PumpEvents();
@@ -64,27 +65,32 @@ TEST_F(Signals, QuitSignalsEndTheLoopLikeAClosedWindow) {
     }
 }
 
-// A quit signal that was ignored at the start stays ignored, as SDL leaves it; SIGXFSZ is
-// ignored while the game runs; and each signal ends with the handler it had before.
+// A quit signal that was ignored at the start stays ignored, as SDL leaves it (a script's
+// background job ignores SIGINT, nohup SIGHUP); SIGXFSZ is ignored while the game runs; and each
+// signal ends with the handler it had before.
 TEST_F(Signals, OnlyQuitSignalsNotIgnoredAreCaughtAndEveryHandlerIsGivenBack) {
-    for (bool sigintIgnored : {false, true}) {
-        std::signal(SIGINT, sigintIgnored ? SIG_IGN : SIG_DFL);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        Handler found[std::size(takenSignals)];
-        for (std::size_t k = 0; k < std::size(takenSignals); ++k)
-            found[k] = handlerOf(takenSignals[k]);
+    for (int quit : {SIGINT, SIGHUP}) {
+        for (bool ignored : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(quit)) + (ignored ? ", ignored" : ""));
+            std::signal(quit, ignored ? SIG_IGN : SIG_DFL);
+            ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            Handler found[std::size(takenSignals)];
+            for (std::size_t k = 0; k < std::size(takenSignals); ++k)
+                found[k] = handlerOf(takenSignals[k]);
 
-        platform::takeSignals();
-        EXPECT_EQ(handlerOf(SIGINT) == SIG_IGN, sigintIgnored);
-        EXPECT_EQ(handlerOf(SIGXFSZ), SIG_IGN);
-        std::raise(SIGINT);
-        EXPECT_EQ(platform::quitSignalled(), !sigintIgnored);
-        platform::releaseSignals();
+            platform::takeSignals();
+            EXPECT_EQ(handlerOf(quit) == SIG_IGN, ignored);
+            EXPECT_EQ(handlerOf(SIGXFSZ), SIG_IGN);
+            std::raise(quit);
+            EXPECT_EQ(platform::quitSignalled(), !ignored);
+            platform::releaseSignals();
 
-        for (std::size_t k = 0; k < std::size(takenSignals); ++k)
-            EXPECT_EQ(handlerOf(takenSignals[k]), found[k]) << strsignal(takenSignals[k]);
-        SDL_Quit();
-        EXPECT_EQ(handlerOf(SIGINT), sigintIgnored ? SIG_IGN : SIG_DFL);
+            for (std::size_t k = 0; k < std::size(takenSignals); ++k)
+                EXPECT_EQ(handlerOf(takenSignals[k]), found[k]) << strsignal(takenSignals[k]);
+            SDL_Quit();
+            EXPECT_EQ(handlerOf(quit), ignored ? SIG_IGN : SIG_DFL);
+            std::signal(quit, SIG_DFL);
+        }
     }
 }
 

@@ -12,7 +12,10 @@ struct TakenSignal {
     bool quits; // caught when it quits, ignored otherwise
 };
 
-constexpr TakenSignal takenSignals[] = {{SIGINT, true}, {SIGTERM, true}, {SIGXFSZ, false}};
+// SIGHUP comes when the terminal the game was started from closes. SIGQUIT keeps its default:
+// it asks for a core dump, which a clean end would deny.
+constexpr TakenSignal takenSignals[] = {
+    {SIGINT, true}, {SIGTERM, true}, {SIGHUP, true}, {SIGXFSZ, false}};
 
 volatile std::sig_atomic_t signalled = 0;
 struct sigaction previous[std::size(takenSignals)];
