@@ -11,6 +11,8 @@ namespace {
 constexpr char markers[] = "ABCDEFG";
 constexpr int achievementCount = sizeof markers - 1;
 
+const char* const logFile = "ach.vsk";
+
 } // namespace
 
 char achievementMarker(int achievement) {
@@ -19,14 +21,23 @@ char achievementMarker(int achievement) {
     return markers[achievement - 1];
 }
 
+// A log made here that cannot take its marker (the disk is full) is removed again, since an
+// empty log is no better than none; an existing log keeps what it had.
 void appendAchievement(int achievement) {
     const char marker = achievementMarker(achievement);
     if (marker == '\0')
         return;
-    std::FILE* log = platform::openFile("ach.vsk", "a");
+    std::FILE* log = platform::createFile(logFile);
+    const bool made = log != nullptr;
+    if (!made)
+        log = platform::openFile(logFile, "a");
     if (log == nullptr)
         return;
-    std::fputc(marker, log);
-    std::fclose(log);
+    const bool written = std::fputc(marker, log) != EOF;
+    if (std::fclose(log) != 0 || !written) {
+        if (made)
+            platform::deleteFile(logFile);
+        return;
+    }
     platform::storePlayerFiles();
 }

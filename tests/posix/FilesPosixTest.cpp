@@ -1,6 +1,7 @@
-// The score file's rows that only a POSIX system has: a file-size limit, and other users whose
-// permission bits count.
+// The player's files' rows that only a POSIX system has: a file-size limit, and other users
+// whose permission bits count.
 
+#include "files/AchievementLog.h"
 #include "files/HighScore.h"
 
 #include "FileTestSupport.h"
@@ -50,6 +51,28 @@ TEST(HighScoreTest, KeepsTheOldScoreWhenTheNewOneCannotBeWritten) {
         EXPECT_EQ(typeOf("highscore.vsk.tmp"),
                   c.pendingBlocked ? fs::file_type::directory : fs::file_type::not_found)
             << c.what;
+    }
+}
+
+// A full disk (here a file-size limit of nothing) loses the marker but no log: none is left
+// where there was none, and an existing one keeps what it had.
+TEST(AchievementLogTest, AMarkerTheDiskRefusesLeavesTheLogAsItWas) {
+    for (const bool existing : {false, true}) {
+        fs::remove("ach.vsk");
+        if (existing)
+            writeFile("ach.vsk", "CA");
+        EXPECT_TRUE(finishesWithoutBlocking([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{0, 0};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return false;
+            appendAchievement(2);
+            return true;
+        }));
+        if (existing)
+            EXPECT_EQ(readFile("ach.vsk"), "CA");
+        else
+            EXPECT_EQ(typeOf("ach.vsk"), fs::file_type::not_found);
     }
 }
 
