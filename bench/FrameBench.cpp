@@ -28,9 +28,12 @@ constexpr double frameGateSeconds = BenchWorld::frameGateMs / 1000.0;
 constexpr std::int32_t unreachableTarget = 1 << 30;
 
 // Processor time of the whole process, in seconds, as the library's own CPU column counts it.
+// A browser keeps no processor clock: there the library counts the page's monotonic clock, and
+// so does this.
 double processorSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0)
+        clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 

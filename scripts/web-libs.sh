@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser game with emcc and prints the folder they were installed
 # to: SDL2, the SDL 1.2 API over it (sdl12-compat, linked statically), libmikmod, SDL_mixer 1.2
-# and zlib. All but sdl12-compat come from Debian's own source packages; sdl12-compat's is not on
-# Debian's mirror here, so its upstream release is taken from this cache or from the path given.
+# and zlib, and Google Benchmark for the benchmarks' page. All but sdl12-compat come from
+# Debian's own source packages; sdl12-compat's is not on Debian's mirror here, so its upstream
+# release is taken from this cache or from the path given.
 # The build lands in a cache outside the clone, keyed by this script and its patches (they hold
 # every flag), with a stamp naming the versions built: a second run, and every fresh clone on
 # the same machine, uses it as it is.
@@ -72,9 +73,9 @@ fetch_sources() {
                    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
                    -o "APT::Sandbox::User=$(id -un)" -o Debug::NoLocking=1)
     step "Fetching the source lists ..." apt-get "${options[@]}" update
-    step "Fetching SDL2, SDL_mixer, libmikmod and zlib's sources ..." \
+    step "Fetching SDL2, SDL_mixer, libmikmod, zlib and Google Benchmark's sources ..." \
         bash -c 'cd "$1" && shift && apt-get "$@" source --download-only libsdl2 sdl-mixer1.2 \
-            libmikmod zlib=1:1.2.13.dfsg-1' - "$cache/src" "${options[@]}"
+            libmikmod zlib=1:1.2.13.dfsg-1 benchmark' - "$cache/src" "${options[@]}"
     local dsc
     for dsc in "$cache"/src/*.dsc; do
         step "Unpacking $(basename "$dsc") ..." bash -c 'cd "$1" && dpkg-source -x "$2"' - \
@@ -104,14 +105,17 @@ compile() {
 # SDL2 with its own Emscripten configuration, every public function renamed SDL2_* by a forced
 # header made from SDL2's list of them, so that the SDL 1.2 API can share the program. Only
 # the Emscripten and dummy back-ends, and neither WebGL nor a renderer but the software one:
-# the game draws every pixel itself, and the page scales the canvas.
+# the game draws every pixel itself, and the page scales the canvas. SDL2's configuration for
+# Emscripten leaves out the dummy video driver, which the headless benchmarks run on; it is only
+# chosen when asked for by name, so the game still gets the canvas.
 build_sdl2() {
     local src
     src="$(echo "$cache"/src/libsdl2-*/)"
     src="${src%/}"
     step "Patching SDL2 ..." bash -c 'cd "$1" && patch -p1 <"$2" && patch -p1 <"$3"' - "$src" \
         "$here/web/sdl2-thread-rename.patch" "$here/web/sdl2-audio-buffer.patch"
-    sed -i -E 's/^#define (SDL_VIDEO_RENDER_OGL_ES2|SDL_VIDEO_OPENGL_ES2|SDL_VIDEO_OPENGL_EGL) 1$/\/* no \1 *\//' \
+    sed -i -E -e 's/^#define (SDL_VIDEO_RENDER_OGL_ES2|SDL_VIDEO_OPENGL_ES2|SDL_VIDEO_OPENGL_EGL) 1$/\/* no \1 *\//' \
+        -e 's/^#define SDL_VIDEO_DRIVER_EMSCRIPTEN 1$/&\n#define SDL_VIDEO_DRIVER_DUMMY 1/' \
         "$src/include/SDL_config_emscripten.h"
     {
         echo "/* SDL2's public functions as SDL2_*, for one program with the SDL 1.2 API. */"
@@ -182,11 +186,30 @@ build_zlib() {
     cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
 }
 
-# The libraries are linked into the game: their licence texts go with it.
+# Google Benchmark, for the benchmarks' page only: its library without its own main, built as a
+# release (it warns of its timings otherwise).
+build_benchmark() {
+    local src
+    src="$(echo "$cache"/src/benchmark-*/)"
+    src="${src%/}"
+    local files
+    files=$(cd "$src/src" && find . -maxdepth 1 -name '*.cc' ! -name benchmark_main.cc |
+        sed 's|^\./||' | sort)
+    # shellcheck disable=SC2086
+    step "Building Google Benchmark ..." compile "$src/src" "$cache/obj/benchmark" \
+        "$prefix/lib/libbenchmark.a" $files -- "${flags[@]}" -DNDEBUG -DHAVE_STD_REGEX \
+        -DHAVE_STEADY_CLOCK -I"$src/include"
+    mkdir -p "$prefix/include/benchmark"
+    cp "$src"/include/benchmark/*.h "$prefix/include/benchmark/"
+}
+
+# The libraries are linked into the game: their licence texts go with it. The benchmark library
+# is not part of the game.
 keep_licences() {
     local src name
     for src in "$cache"/src/*/; do
         name="$(basename "$src")"
+        [ "${name#benchmark-}" = "$name" ] || continue
         mkdir -p "$prefix/licences/${name%%-[0-9]*}"
         cp "$src"/COPYING* "$src"/LICENSE* "$src"/debian/copyright \
             "$prefix/licences/${name%%-[0-9]*}/" 2>/dev/null || true
@@ -209,6 +232,7 @@ if [ ! -f "$cache/stamp" ]; then
     build_mikmod
     build_mixer
     build_zlib
+    build_benchmark
     keep_licences
     (cd "$cache/src" && ls ./*.dsc && echo "$compat_name") >"$cache/stamp"
     rm -rf "$cache/src" "$cache/apt" "$cache/obj"
