@@ -6,6 +6,7 @@
 #include "balls/Ball.h"
 #include "balls/BallRack.h"
 #include "board/TileBoard.h"
+#include "gfx/Image.h"
 #include "gfx/Pixels.h"
 
 #include <SDL_mixer.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -84,6 +86,31 @@ class BallRackTest : public WorldTest {
         return count;
     }
 };
+
+// However many of the rack's 90 records show a picture, its pixels are held once: a large
+// ball picture costs about its own size, not ninety times it.
+TEST_F(BallRackTest, EveryRecordSharesTheOnePictureOfItsFile) {
+    constexpr int side = 1024;
+    SDL_Surface* large =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_EQ(SDL_SaveBMP(large, "sprites/balls/m1.bmp"), 0) << SDL_GetError();
+    SDL_FreeSurface(large);
+    world.reset();
+    clearImageCache();
+    world = std::make_unique<World>();
+
+    std::set<const void*> pixelBuffers;
+    std::size_t heldBytes = 0;
+    for (int column = 0; column < BallRack::columnCount; ++column)
+        for (int record = 0; record < BallRack::recordsPerColumn; ++record)
+            for (SDL_Surface* picture : game().rack.ball(column, record).images)
+                if (pixelBuffers.insert(picture->pixels).second)
+                    heldBytes += static_cast<std::size_t>(picture->pitch) * picture->h;
+    EXPECT_EQ(pixelBuffers.size(), static_cast<std::size_t>(Ball::imageCount));
+    const std::size_t onePicture = std::size_t{side} * side * 2;
+    EXPECT_GE(heldBytes, onePicture);
+    EXPECT_LT(heldBytes, onePicture + onePicture / 8);
+}
 
 TEST_F(BallRackTest, StartsWithFiveWaitingBallsPerColumnAndTheRestAtTheDefault) {
     for (int column = 0; column < BallRack::columnCount; ++column) {

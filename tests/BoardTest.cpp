@@ -156,7 +156,7 @@ TEST_F(BoardTest, ConstructionLoadsPicturesAndMakesTheFirstLayoutFromTheStartSta
         EXPECT_EQ(tile.y, board.cellPositions[i].y);
     }
 
-    // Every tile owns its own keyed copies of the eight pictures.
+    // The tiles share one keyed picture per file: eight for the tiles, and the grid's two.
     std::set<SDL_Surface*> distinct;
     std::vector<SDL_Surface*> keyed = {board.gridImage, board.gridOverlayImage};
     for (const Tile& tile : board.tiles)
@@ -167,7 +167,7 @@ TEST_F(BoardTest, ConstructionLoadsPicturesAndMakesTheFirstLayoutFromTheStartSta
         EXPECT_EQ(image->format->colorkey, SDL_MapRGB(image->format, 0, 255, 0));
         distinct.insert(image);
     }
-    EXPECT_EQ(distinct.size(), keyed.size());
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(Tile::imageCount + 2));
 }
 
 TEST_F(BoardTest, GenerateFollowsTheDrawsLeavesTheCursorAndEndsADrag) {

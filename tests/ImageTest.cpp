@@ -63,16 +63,15 @@ TEST_F(ImageTest, LaterLoadsComeFromMemoryUnderEitherSpelling) {
     std::filesystem::remove("pics/ball.bmp");
     EXPECT_EQ(shadeOf(loadImage("pics\\ball.bmp")), 7);
     EXPECT_EQ(shadeOf(loadImage("pics/ball.bmp")), 7);
-    // Each load is a surface of its own.
+    // Every load shares the kept picture, which lives on until its last holder frees it.
     SDL_Surface* first = loadImage("pics/ball.bmp");
     SDL_Surface* second = loadImage("pics/ball.bmp");
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first->pixels, second->pixels);
-    SDL_FreeSurface(first);
+    EXPECT_EQ(first, second);
     SDL_FreeSurface(second);
-
     clearImageCache();
+    EXPECT_EQ(shadeOf(first), 7);
+
     EXPECT_EQ(loadImage("pics\\ball.bmp"), nullptr);
 }
 
@@ -132,15 +131,24 @@ TEST_F(ImageTest, KeptFilesBelongToTheFolderTheyWereReadIn) {
     EXPECT_EQ(shadeThere, 4);
 }
 
-TEST_F(ImageTest, FilesThatFailAreTriedAgainNextTime) {
-    EXPECT_EQ(loadImage("pics\\late.bmp"), nullptr);
-    writePicture("pics/late.bmp", 9);
-    EXPECT_EQ(shadeOf(loadImage("pics\\late.bmp")), 9);
-
-    std::ofstream("pics/broken.bmp") << "not a picture";
-    EXPECT_EQ(loadImage("pics\\broken.bmp"), nullptr);
-    writePicture("pics/broken.bmp", 11);
-    EXPECT_EQ(shadeOf(loadImage("pics\\broken.bmp")), 11);
+// A file that failed is not read again, however slow it was to refuse: a later load fails at
+// once with the same reason, even once the file has been put right, until the kept pictures
+// are cleared.
+TEST_F(ImageTest, FilesThatFailedAreRefusedAgainUnread) {
+    for (const char* name : {"late", "broken"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("pics/") + name + ".bmp";
+        if (std::string(name) == "broken")
+            std::ofstream(path) << "not a picture";
+        EXPECT_EQ(loadImage(path), nullptr);
+        const std::string reason = SDL_GetError();
+        writePicture(path, 9);
+        SDL_ClearError();
+        EXPECT_EQ(loadImage(path), nullptr);
+        EXPECT_EQ(SDL_GetError(), reason);
+        clearImageCache();
+        EXPECT_EQ(shadeOf(loadImage(path)), 9);
+    }
 }
 
 TEST_F(ImageTest, RequiredPicturesRememberTheFirstFailure) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -19,11 +20,19 @@ struct SurfaceFree {
 };
 using KeptPicture = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// Every picture read so far, already in the canvas's format, by its file's full mapped path.
-// The board and the balls each load their own copies of the same few pictures, hundreds of
-// times over a game: a copy of the kept one costs no disk read, decoding or conversion.
-std::map<std::string, KeptPicture>& keptPictures() {
-    static std::map<std::string, KeptPicture> pictures;
+// Every picture read so far, already in the canvas's format, by its file's full mapped path,
+// and every file that failed, with SDL's reason. The board and the balls load the same few
+// pictures hundreds of times over a game; each load after the first shares the kept picture,
+// which nothing ever draws into, so a picture costs its memory once however many records show
+// it. A file that failed is refused again at once: it may be long or slow to read, and a
+// picture that cannot load ends the start anyway.
+struct KeptPictures {
+    std::map<std::string, KeptPicture> pictures;
+    std::map<std::string, std::string> failures;
+};
+
+KeptPictures& kept() {
+    static KeptPictures pictures;
     return pictures;
 }
 
@@ -89,9 +98,26 @@ SDL_Surface* decodeBmp(const FileBytes& bytes) {
     return image == nullptr ? nullptr : inCanvasFormat(image);
 }
 
-// A surface of its own, pixel for pixel the same.
-SDL_Surface* copyOf(SDL_Surface* picture) {
-    return SDL_ConvertSurface(picture, picture->format, SDL_SWSURFACE);
+// One more holder of the kept picture: SDL frees a surface when its last holder frees it.
+SDL_Surface* shared(SDL_Surface* picture) {
+    ++picture->refcount;
+    return picture;
+}
+
+SDL_Surface* refuse(const std::string& reason) {
+    SDL_SetError("%s", reason.c_str());
+    return nullptr;
+}
+
+// Reads, checks and converts the file; null with SDL's reason set when it cannot be used.
+SDL_Surface* readAndConvert(const std::string& path) {
+    FileBytes bytes;
+    if (!readPicture(path, bytes))
+        return nullptr;
+    const std::string problem = bmpProblem(bytes.data(), bytes.size());
+    if (!problem.empty())
+        return refuse(problem);
+    return decodeBmp(bytes);
 }
 
 } // namespace
@@ -108,24 +134,23 @@ SDL_Surface* loadImage(const std::string& path) {
         return nullptr;
     }
     const std::string key = cacheKey(path);
-    auto& pictures = keptPictures();
-    const auto kept = pictures.find(key);
-    if (kept != pictures.end())
-        return copyOf(kept->second.get());
-    FileBytes bytes;
-    if (!readPicture(path, bytes))
-        return nullptr;
-    const std::string problem = bmpProblem(bytes.data(), bytes.size());
-    if (!problem.empty()) {
-        SDL_SetError("%s", problem.c_str());
+    KeptPictures& store = kept();
+    if (const auto picture = store.pictures.find(key); picture != store.pictures.end())
+        return shared(picture->second.get());
+    if (const auto failure = store.failures.find(key); failure != store.failures.end())
+        return refuse(failure->second);
+    // A picture too large for the memory left fails like any other, with its name.
+    SDL_Surface* image = nullptr;
+    try {
+        image = readAndConvert(path);
+    } catch (const std::bad_alloc&) {
+        SDL_OutOfMemory();
+    }
+    if (image == nullptr) {
+        store.failures.emplace(key, SDL_GetError());
         return nullptr;
     }
-    // Only a picture that decodes is kept: a broken or half-written file is read again next
-    // time, in case it has been put right.
-    SDL_Surface* image = decodeBmp(bytes);
-    if (image == nullptr)
-        return nullptr;
-    return copyOf(pictures.emplace(key, KeptPicture(image)).first->second.get());
+    return shared(store.pictures.emplace(key, KeptPicture(image)).first->second.get());
 }
 
 SDL_Surface* loadRequiredImage(const std::string& path) {
@@ -145,5 +170,5 @@ void clearRequiredImageFailure() {
 }
 
 void clearImageCache() {
-    keptPictures().clear();
+    kept() = KeptPictures{};
 }
