@@ -5,7 +5,8 @@
 // have run and prints what the program printed. "load" opens the game's page (build-web/vesk-web)
 // LOADS times (3 by default), each time in a new browser with nothing cached, and prints for
 // each load the time from the navigation to the game's first frame on the canvas that is not
-// all black, the title, then the median. Exit code 1, with the reason, when a page fails or takes too long.
+// all black, the title, then the median; then as many loads again in browsers whose audio
+// output has already started. Exit code 1, with the reason, when a page fails or takes too long.
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -83,10 +84,14 @@ const FIRST_FRAME_WATCH = `(() => {
 })();`;
 
 // One load of the game's page in a browser of its own, as on a first visit: V8 keeps what it
-// compiled of a WebAssembly module for the pages after in the same browser. The milliseconds
-// to the title, and to the end of the game's files' download.
-async function load(site, number) {
+// compiled of a WebAssembly module for the pages after in the same browser. With `audioStarted`
+// the browser has made a sound context on its blank page first: the first one a browser makes
+// starts its audio output, which here, with no sound card, takes about half a second. The
+// milliseconds to the title, and to the end of the game's files' download.
+async function load(site, number, audioStarted) {
     return withPage(site, async (page, url, checkCrash) => {
+        if (audioStarted)
+            await page.evaluate('new AudioContext().close()');
         await page.send('Page.addScriptToEvaluateOnNewDocument', {source: FIRST_FRAME_WATCH});
         const query = `?load=${number}`;
         await page.send('Page.navigate', {url: `${url}index.html${query}`});
@@ -109,15 +114,19 @@ async function load(site, number) {
 }
 
 async function loads(site, count) {
-    const titles = [];
-    for (let number = 1; number <= count; number++) {
-        const {title, files} = await load(site, number);
-        titles.push(title);
-        console.log(`load ${number}: the title after ${Math.round(title)} ms ` +
-            `(the game's files downloaded after ${Math.round(files)} ms)`);
+    for (const audioStarted of [false, true]) {
+        console.log(audioStarted ? 'In a new browser whose audio output has started:' :
+            'In a new browser:');
+        const titles = [];
+        for (let number = 1; number <= count; number++) {
+            const {title, files} = await load(site, number, audioStarted);
+            titles.push(title);
+            console.log(`  load ${number}: the title after ${Math.round(title)} ms ` +
+                `(the game's files downloaded after ${Math.round(files)} ms)`);
+        }
+        const sorted = [...titles].sort((a, b) => a - b);
+        console.log(`  median: ${Math.round(sorted[Math.floor(sorted.length / 2)])} ms`);
     }
-    const sorted = [...titles].sort((a, b) => a - b);
-    console.log(`median: ${Math.round(sorted[Math.floor(sorted.length / 2)])} ms`);
 }
 
 const [mode, site, ...rest] = process.argv.slice(2);
