@@ -208,14 +208,10 @@
     const gameKeys = new Set(['Tab', 'Escape', 'Enter', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
         'ArrowRight', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F11']);
 
+    // SDL takes the key from `code` (its scancode) and `keyCode`.
     function keyEvent(type, key) {
-        const init = {key: key.key, code: key.code, keyCode: key.keyCode, which: key.keyCode,
-            bubbles: true, cancelable: true, view: window};
-        const event = new KeyboardEvent(type, init);
-        // SDL takes the key from keyCode, which not every browser lets a page set.
-        if (event.keyCode !== key.keyCode)
-            Object.defineProperty(event, 'keyCode', {get: function () { return key.keyCode; }});
-        return event;
+        return new KeyboardEvent(type, {key: key.key, code: key.code, keyCode: key.keyCode,
+            which: key.keyCode, bubbles: true, cancelable: true, view: window});
     }
 
     // Presses and releases a key for the game. SDL listens for keys on the canvas.
@@ -385,13 +381,16 @@
             button.addEventListener('click', function () { location.reload(); });
 
         window.addEventListener('pagehide', onPageHide);
+        // An error thrown out of the game stops its loop. A promise the game lets fail once
+        // it runs (a refused pointer lock, say) stops nothing; while loading, one is a file
+        // or the program that did not come.
         window.addEventListener('error', function (event) {
             fail((isRunning() ? 'Vesk stopped: ' : 'Vesk could not be loaded: ') +
                 describe(event.error || event.message));
         });
         window.addEventListener('unhandledrejection', function (event) {
-            fail((isRunning() ? 'Vesk stopped: ' : 'Vesk could not be loaded: ') +
-                describe(event.reason));
+            if (state() === 'loading')
+                fail('Vesk could not be loaded: ' + describe(event.reason));
         });
     }
 

@@ -114,10 +114,19 @@ class Session {
         });
     }
 
+    // A command's answer; a browser that gives none within a minute has hung.
     send(method, params = {}) {
         return new Promise((resolve, reject) => {
             const id = this.nextId++;
-            this.pending.set(id, {resolve, reject, method});
+            const timer = setTimeout(() => {
+                this.pending.delete(id);
+                reject(new Error(`${method}: no answer from the browser within 60 s`));
+            }, 60000);
+            const settle = action => value => {
+                clearTimeout(timer);
+                action(value);
+            };
+            this.pending.set(id, {resolve: settle(resolve), reject: settle(reject), method});
             this.socket.send(JSON.stringify({id, method, params}));
         });
     }

@@ -143,6 +143,13 @@ class Player {
 
     async open() {
         const {width, height} = this.size;
+        // Browsers hold a page's sound until the player first clicks, taps or presses a key;
+        // headless Chromium does not, so its AudioContext is made to start held as theirs do.
+        await this.page.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+            if (window.AudioContext)
+                window.AudioContext = class extends window.AudioContext {
+                    constructor(...options) { super(...options); this.suspend(); }
+                };`});
         await this.page.send('Runtime.enable');
         await this.page.send('Log.enable');
         await this.page.send('Page.enable');
@@ -193,19 +200,24 @@ class Player {
         }, LIMIT);
     }
 
-    // The canvas's pixels as the game drew them, RGBA.
+    // The canvas's pixels as the game drew them, RGBA. A canvas of another size holds the
+    // game's picture scaled or in a corner: its size is checked before its pixels are read.
     async frame() {
+        const size = await this.evaluate(`(() => {
+            const canvas = document.getElementById('canvas');
+            return [canvas.width, canvas.height];
+        })()`);
+        check(size[0] === WIDTH && size[1] === HEIGHT,
+            `the canvas holds ${size[0]} × ${size[1]} pixels, not the game's ${WIDTH} × ${HEIGHT}`);
         const data = await this.evaluate(`(() => {
             const canvas = document.getElementById('canvas');
-            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            const pixels = canvas.getContext('2d').getImageData(0, 0, ${WIDTH}, ${HEIGHT}).data;
             let text = '';
             for (let i = 0; i < pixels.length; i += 0x8000)
                 text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-            return [canvas.width, canvas.height, btoa(text)];
+            return btoa(text);
         })()`);
-        check(data[0] === WIDTH && data[1] === HEIGHT,
-            `the canvas holds ${data[0]} × ${data[1]} pixels, not ${WIDTH} × ${HEIGHT}`);
-        return Buffer.from(data[2], 'base64');
+        return Buffer.from(data, 'base64');
     }
 
     // Waits until the canvas shows what `condition(frame)` wants; returns that frame.
@@ -216,14 +228,27 @@ class Player {
         }, LIMIT);
     }
 
-    // Where the game's pixel (x, y) is on the page, from the canvas's place and size.
-    async toPage(point) {
+    // Where the picture is on the page: the canvas's box inside its padding (the page pads
+    // the fullscreen canvas), the picture fitted whole into it.
+    async pictureBox() {
         const box = await this.evaluate(`(() => {
-            const r = document.getElementById('canvas').getBoundingClientRect();
-            return [r.left, r.top, r.width, r.height];
+            const canvas = document.getElementById('canvas');
+            const r = canvas.getBoundingClientRect();
+            const style = getComputedStyle(canvas);
+            const pad = side => parseFloat(style['padding' + side]);
+            return {left: r.left + pad('Left'), top: r.top + pad('Top'),
+                width: r.width - pad('Left') - pad('Right'),
+                height: r.height - pad('Top') - pad('Bottom')};
         })()`);
-        return {x: box[0] + (point.x + 0.5) * box[2] / WIDTH,
-            y: box[1] + (point.y + 0.5) * box[3] / HEIGHT};
+        const scale = Math.min(box.width / WIDTH, box.height / HEIGHT);
+        return {left: box.left + (box.width - WIDTH * scale) / 2,
+            top: box.top + (box.height - HEIGHT * scale) / 2, scale};
+    }
+
+    // Where the game's pixel (x, y) is on the page.
+    async toPage(point) {
+        const box = await this.pictureBox();
+        return {x: box.left + (point.x + 0.5) * box.scale, y: box.top + (point.y + 0.5) * box.scale};
     }
 
     async mouse(type, point, button = 'none', buttons = 0) {
@@ -322,7 +347,20 @@ async function loads(player) {
     check(layout.left >= 0 && layout.right <= layout.viewport + 0.5,
         `the canvas (${layout.left} to ${layout.right}) leaves the ${layout.viewport} px page`);
     check(layout.rendering === 'pixelated', `the canvas is scaled ${layout.rendering}, not sharp`);
+    // What the page links to is served beside it, the version filled in.
+    const files = await player.evaluate(`Promise.all(['favicon.png', 'icon-192.png',
+        'LICENSE.txt', 'how-to-play.html'].map(name => fetch(name).then(answer =>
+            answer.ok ? answer.text().then(text => [name, text]) : [name, null])))`);
+    for (const [name, text] of files)
+        check(text !== null, `the page's ${name} is not served beside it`);
+    const howToPlay = files.find(([name]) => name === 'how-to-play.html')[1];
+    for (const part of ['The goal.', 'Controls.', 'In the browser.', 'data:image/png;base64,'])
+        check(howToPlay.includes(part), `how-to-play.html lacks "${part}"`);
+    const below = await player.evaluate(`document.getElementById('below').innerText`);
+    check(/Vesk \d+\.\d+\.\d+/.test(below) && !below.includes('@'),
+        `the page does not give the game's version: ${below}`);
     await player.shoot('loaded');
+    await player.frame();
     player.checkConsole('after loading');
     pass(`the page loads with no error on the console; the game is shown at ${scale.toFixed(3)} ×`);
 }
@@ -359,7 +397,7 @@ async function titleMatchesLinux(player) {
         `most of the title moves (${moved} pixels changed in 2 s): no still parts to compare`);
     if (!referencePath) {
         pass(`the title is shown (${stillCount} still pixels); no Linux frame given to compare`);
-        return still;
+        return {title: first, still};
     }
     const reference = readPng(fs.readFileSync(referencePath), referencePath);
     check(reference.width === WIDTH && reference.height === HEIGHT,
@@ -383,41 +421,81 @@ async function titleMatchesLinux(player) {
             `the Linux frame by more than ${tolerance} (magenta in ${file})`);
     }
     pass(`the title's ${stillCount} still pixels match the Linux frame (${differing} differ)`);
-    return still;
+    return {title: first, still};
 }
 
-// The pointer lands where it points whatever the page's size: over SETUP the title highlights
-// SETUP instead of PLAY. Done at a whole multiple, at twice that, and on a screen smaller
-// than the game.
-async function pointerAtEverySize(player, still) {
-    for (const [width, height, scale] of [[1000, 1300, 2], [300, 480, 300 / WIDTH],
-        [player.size.width, player.size.height, player.size.scale]]) {
-        await player.resize(width, height);
-        const shown = await waitFor(`canvas at ${scale.toFixed(3)} × in ${width} × ${height}`,
-            async note => {
-                const w = await player.evaluate(
-                    `document.getElementById('canvas').getBoundingClientRect().width`);
-                note.note = `it is ${w} px wide`;
-                return Math.abs(w - WIDTH * scale) < 0.5 && w;
-            }, LIMIT);
-        await player.mouse('mouseMoved', centre(PLAY_BOX));
-        const onPlay = await player.frame();
-        await player.mouse('mouseMoved', centre(SETUP_BOX));
-        // The highlight tints a whole button; the pointer drawn over it changes far fewer.
-        const half = SETUP_BOX.w * SETUP_BOX.h / 2;
-        await player.waitForFrame(`SETUP highlighted at ${width} × ${height}`, frame =>
-            changedPixels(onPlay, frame, SETUP_BOX, 0, still) > half &&
-            changedPixels(onPlay, frame, PLAY_BOX, 0, still) > half);
-        await player.shoot(`pointer-${width}x${height}`);
-        pass(`at ${width} × ${height} (canvas ${shown.toFixed(0)} px wide) the pointer over ` +
-            'SETUP highlights it');
-    }
+// Over SETUP the title highlights SETUP instead of PLAY: the pointer lands where it points.
+async function pointerLands(player, title, still, where) {
+    // The highlight tints a whole button; the pointer drawn over one changes far fewer.
+    const half = SETUP_BOX.w * SETUP_BOX.h / 2;
+    const asOnTitle = (frame, box) => changedPixels(title, frame, box, 0, still) < half;
     await player.mouse('mouseMoved', centre(PLAY_BOX));
+    await player.waitForFrame(`PLAY highlighted ${where}`, frame =>
+        asOnTitle(frame, PLAY_BOX) && asOnTitle(frame, SETUP_BOX));
+    await player.mouse('mouseMoved', centre(SETUP_BOX));
+    await player.waitForFrame(`SETUP highlighted ${where}`, frame =>
+        !asOnTitle(frame, PLAY_BOX) && !asOnTitle(frame, SETUP_BOX));
+}
+
+// The pointer lands where it points whatever the page's size: at twice the game's size, on a
+// screen smaller than the game (the picture scaled down to the page's width) and back at the
+// desktop's size.
+async function pointerAtEverySize(player, title, still) {
+    const sizes = [
+        {width: 1000, height: 1300, what: 'at 2 ×', fits: (shown, page) => shown === 2 * WIDTH},
+        {width: 300, height: 480, what: 'scaled down to the page\'s width',
+            fits: (shown, page) => Math.abs(shown - page) < 0.5},
+        {width: player.size.width, height: player.size.height, what: `at ${player.size.scale} ×`,
+            fits: shown => shown === player.size.scale * WIDTH},
+    ];
+    for (const {width, height, what, fits} of sizes) {
+        await player.resize(width, height);
+        await waitFor(`canvas ${what} in ${width} × ${height}`, async note => {
+            const [shown, page] = await player.evaluate(`[
+                document.getElementById('canvas').getBoundingClientRect().width,
+                document.documentElement.clientWidth]`);
+            note.note = `it is ${shown} px wide in a page ${page} px wide`;
+            return fits(shown, page);
+        }, LIMIT);
+        await pointerLands(player, title, still, `in ${width} × ${height}`);
+        await player.shoot(`pointer-${width}x${height}`);
+        pass(`in ${width} × ${height}, with the game ${what}, the pointer over SETUP ` +
+            'highlights it');
+    }
+}
+
+// F11 makes the canvas fill the screen: the picture at the largest whole multiple that fits,
+// centred, the pointer still landing where it points; F11 again brings the page back.
+async function fullscreenByF11(player, title, still) {
+    const [width, height] = [1280, 1200];
+    await player.resize(width, height);
+    const fullscreen = `document.fullscreenElement === document.getElementById('canvas')`;
+    await player.key('F11', 'F11', 122);
+    await waitFor('canvas in fullscreen after F11', () => player.evaluate(fullscreen), LIMIT);
+    const box = await waitFor('picture at 2 × centred in the fullscreen canvas', async note => {
+        const box = await player.pictureBox();
+        note.note = `it is at ${box.scale} × from (${box.left}, ${box.top})`;
+        return box.scale === 2 && box.left === (width - 2 * WIDTH) / 2 &&
+            box.top === (height - 2 * HEIGHT) / 2 && box;
+    }, LIMIT);
+    await pointerLands(player, title, still, 'in fullscreen');
+    await player.shoot('fullscreen');
+    pass(`F11 fills the ${width} × ${height} screen with the game at ${box.scale} ×, centred; ` +
+        'the pointer lands where it points');
+    await player.key('F11', 'F11', 122);
+    await waitFor('page back from fullscreen after F11', async () =>
+        !await player.evaluate(fullscreen), LIMIT);
+    await player.resize(player.size.width, player.size.height);
+    await waitFor('canvas back at its size on the page', async () =>
+        (await player.pictureBox()).scale === player.size.scale, LIMIT);
+    pass('F11 again brings the page back');
 }
 
 async function playStarts(player, title) {
-    check(await player.soundNoteShown() || await player.audioState() === 'running',
-        `the page does not say that sound starts with a click (audio ${await player.audioState()})`);
+    await waitFor('line saying that sound starts with a click', async note => {
+        note.note = `audio ${await player.audioState()}`;
+        return await player.audioState() === 'suspended' && await player.soundNoteShown();
+    }, LIMIT);
     if (player.size.touch)
         await player.tap(centre(PLAY_BOX));
     else
@@ -585,10 +663,12 @@ async function play(size, server) {
     const player = new Player(size, browser, server.url);
     try {
         await loads(player);
-        const still = await titleMatchesLinux(player);
-        const title = await player.frame();
-        if (!size.touch)
-            await pointerAtEverySize(player, still);
+        const {title, still} = await titleMatchesLinux(player);
+        if (!size.touch) {
+            await pointerAtEverySize(player, title, still);
+            await fullscreenByF11(player, title, still);
+            await player.mouse('mouseMoved', centre(PLAY_BOX));
+        }
         await playStarts(player, title);
         await dragMovesTile(player, false);
         if (!size.touch)
@@ -660,7 +740,10 @@ try {
     await main();
     process.exit(0);
 } catch (error) {
-    console.error(`player-test: FAILED: ${error instanceof Failure ? error.message : error.stack}`);
+    // A fault of the test itself comes with its stack; any other failure says what it saw.
+    const ownFault = [TypeError, ReferenceError, SyntaxError, RangeError].some(kind =>
+        error instanceof kind);
+    console.error(`player-test: FAILED: ${ownFault ? error.stack : error.message}`);
     console.error(`Screenshots: ${shots}`);
     process.exit(1);
 }
