@@ -119,7 +119,7 @@ UnpackedSprite unpackSprite(const std::string& packedPath) {
     const Outcome outcome = unpackInto(packedPath, usual);
     if (outcome.fault != Fault::copy)
         return result(outcome, usual);
-    const std::string folder = platform::makePrivateFolder();
+    const std::string folder = platform::makeTemporaryFolder();
     if (folder.empty())
         return result(outcome, usual);
     const std::string elsewhere = platform::inFolder(

@@ -123,7 +123,7 @@ void createPlayerFolder(const std::string& path) {
     fs::path partial;
     for (const fs::path& part : fs::u8path(path)) {
         partial /= part;
-        makeFolder(partial.u8string());
+        makeOwnFolder(partial.u8string());
     }
 }
 

@@ -76,9 +76,9 @@ bool liesInside(const std::string& folder, const std::string& parent);
 // that cannot be made is no error here: the files the game would keep there simply fail to open.
 void createPlayerFolder(const std::string& path);
 
-// Makes one folder, private to this user where the system has such a thing; an existing one is
-// left as it is.
-void makeFolder(const std::string& path);
+// Makes one folder of the player's own at `path`, private to this user where the system has
+// such a thing; an existing one is left as it is.
+void makeOwnFolder(const std::string& path);
 
 // `name` in `folder`, joined with the system's separator.
 std::string inFolder(const std::string& folder, const std::string& name);

@@ -69,7 +69,7 @@ void closeDescriptor(int fd);
 
 // A new folder that only this user may enter, in the user's temporary folder ($TMPDIR or else
 // /tmp; on Windows the one GetTempPath names); "" when none can be made.
-std::string makePrivateFolder();
+std::string makeTemporaryFolder();
 
 // Removes the folder if it is empty; anything else is no error.
 void deleteFolder(const std::string& path);

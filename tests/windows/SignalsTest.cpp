@@ -4,7 +4,7 @@
 #include "platform/Signals.h"
 #include "WorldFixture.h"
 #include "app/Shell.h"
-#include "platform/windows/Hooks.h"
+#include "platform/windows/Signals.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The window's icons on Windows: the program's icon resources, given to the game's own window
 // once it is open.
 
-#include "platform/windows/Hooks.h"
+#include "platform/windows/WindowIcon.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -27,7 +27,7 @@ bool liesInside(const std::string& folder, const std::string& parent) {
     return outer.size() <= inner.size() && std::equal(outer.begin(), outer.end(), inner.begin());
 }
 
-void makeFolder(const std::string& path) {
+void makeOwnFolder(const std::string& path) {
     mkdir(path.c_str(), 0700);
 }
 

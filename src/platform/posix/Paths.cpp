@@ -145,7 +145,7 @@ void closeDescriptor(int fd) {
     close(fd);
 }
 
-std::string makePrivateFolder() {
+std::string makeTemporaryFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern =
         std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vesk-XXXXXX";

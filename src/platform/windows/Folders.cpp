@@ -78,7 +78,7 @@ bool liesInside(const std::string& folder, const std::string& parent) {
            (inner.size() == outer.size() || inner[outer.size()] == L'\\');
 }
 
-void makeFolder(const std::string& path) {
+void makeOwnFolder(const std::string& path) {
     CreateDirectoryW(widen(path).c_str(), nullptr);
 }
 

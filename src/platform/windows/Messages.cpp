@@ -1,26 +1,19 @@
 #include "platform/Messages.h"
 
-#include "platform/windows/Hooks.h"
+#include "platform/windows/Wide.h"
+
+#include <windows.h>
 
 #include <cstdio>
 
 namespace platform {
 namespace {
 
-std::wstring wide(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(length, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                        length);
-    return result;
-}
-
 void showSystemBox(const std::string& text, bool problem) {
     std::string shown = text;
     while (!shown.empty() && shown.back() == '\n')
         shown.pop_back();
-    MessageBoxW(nullptr, wide(shown).c_str(), L"Vesk",
+    MessageBoxW(nullptr, widen(shown).c_str(), L"Vesk",
                 MB_OK | MB_SETFOREGROUND | (problem ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
@@ -34,19 +27,20 @@ bool attachedToParentConsole(std::FILE* stream) {
     return std::freopen("CONOUT$", "w", stream) != nullptr;
 }
 
-// True when what is written to `stream` reaches someone.
-bool reachesReader(DWORD which, std::FILE* stream) {
-    return streamIsRead(GetStdHandle(which)) || attachedToParentConsole(stream);
-}
-
-} // namespace
-
+// True when `stream` is a file, a pipe or a console: something reads what is written there.
 bool streamIsRead(HANDLE stream) {
     if (stream == nullptr || stream == INVALID_HANDLE_VALUE)
         return false;
     const DWORD type = GetFileType(stream);
     return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR;
 }
+
+// True when what is written to `stream` reaches someone.
+bool reachesReader(DWORD which, std::FILE* stream) {
+    return streamIsRead(GetStdHandle(which)) || attachedToParentConsole(stream);
+}
+
+} // namespace
 
 void tellProblem(const std::string& text) {
     const bool read = reachesReader(STD_ERROR_HANDLE, stderr);

@@ -244,7 +244,7 @@ void closeDescriptor(int fd) {
 
 // Made new, never an existing folder, so that nothing another user prepared is written into;
 // the user's temporary folder is private to the user already.
-std::string makePrivateFolder() {
+std::string makeTemporaryFolder() {
     const std::wstring base = temporaryFolder();
     if (base.empty())
         return "";

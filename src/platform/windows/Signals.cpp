@@ -1,6 +1,7 @@
 #include "platform/Signals.h"
 
-#include "platform/windows/Hooks.h"
+#include "platform/windows/Signals.h"
+#include "platform/windows/WindowIcon.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "platform/WindowIcon.h"
 
-#include "platform/windows/Hooks.h"
+#include "platform/windows/WindowIcon.h"
 
 #include <SDL_syswm.h>
 
