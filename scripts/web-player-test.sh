@@ -34,7 +34,7 @@ if [ -z "$reference" ]; then
     fi
     reference="$work/linux-title.png"
     "$linux_build/tools/screenshot/vesk_screenshot" --title "$reference" "$linux_build/run" ||
-        fail "the Linux screenshot tool could not render the title frame"
+        fail "the Linux screenshot tool could not render the title frame (vesk_screenshot --title)"
 fi
 [ -f "$reference" ] || fail "no title frame $reference"
 

@@ -383,7 +383,8 @@
         window.addEventListener('pagehide', onPageHide);
         // An error thrown out of the game stops its loop. A promise the game lets fail once
         // it runs (a refused pointer lock, say) stops nothing; while loading, one is a file
-        // or the program that did not come.
+        // or the program that did not come. An ended game leaves some behind (a resume of its
+        // sound, which its shut-down closed): nothing to tell anyone.
         window.addEventListener('error', function (event) {
             fail((isRunning() ? 'Vesk stopped: ' : 'Vesk could not be loaded: ') +
                 describe(event.error || event.message));
@@ -391,6 +392,8 @@
         window.addEventListener('unhandledrejection', function (event) {
             if (state() === 'loading')
                 fail('Vesk could not be loaded: ' + describe(event.reason));
+            else if (state() === 'ended')
+                event.preventDefault();
         });
     }
 

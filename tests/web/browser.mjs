@@ -156,8 +156,8 @@ export async function startBrowser(width, height) {
     const child = startProcess(program, ['--headless=new', '--no-sandbox', '--disable-gpu',
         '--disable-quic', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--no-default-browser-check',
-        '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`,
-        '--remote-debugging-port=0', `--window-size=${width},${height}`, 'about:blank']);
+        `--user-data-dir=${profile}`, '--remote-debugging-port=0',
+        `--window-size=${width},${height}`, 'about:blank']);
     // With port 0 the browser picks a free port and writes it into its profile.
     const portFile = path.join(profile, 'DevToolsActivePort');
     const port = await waitFor('DevTools port from Chromium', () => {

@@ -523,6 +523,9 @@ async function dragMovesTile(player, withFinger) {
     const from = cellCentre(slide.from), to = cellCentre(slide.to);
     const along = step => ({x: Math.round(from.x + (to.x - from.x) * step / 4),
         y: Math.round(from.y + (to.y - from.y) * step / 4)});
+    if (withFinger && !player.size.touch)
+        await player.page.send('Emulation.setTouchEmulationEnabled', {enabled: true,
+            maxTouchPoints: 1});
     if (withFinger) {
         await player.touch('touchStart', from);
     } else {
@@ -661,26 +664,31 @@ async function play(size, server) {
         `${size.deviceScaleFactor}${size.touch ? ', touch' : ''}`);
     const browser = await startBrowser(size.width, size.height);
     const player = new Player(size, browser, server.url);
+    let title, still;
+    const desktopOnly = steps => size.touch ? [] : steps;
+    const steps = [
+        ['loading', () => loads(player)],
+        ['the title', async () => ({title, still} = await titleMatchesLinux(player))],
+        ...desktopOnly([
+            ['the pointer at every size', () => pointerAtEverySize(player, title, still)],
+            ['fullscreen', () => fullscreenByF11(player, title, still)],
+        ]),
+        ['PLAY', () => playStarts(player, title)],
+        ['the mouse drag', () => dragMovesTile(player, false)],
+        ['the finger drag', () => dragMovesTile(player, true)],
+        ['the menu', () => menuOpensAndCloses(player)],
+        ['the high score', () => highScoreSurvivesReload(player)],
+        ['the end', () => tabEndsGame(player)],
+    ];
+    let step = '';
     try {
-        await loads(player);
-        const {title, still} = await titleMatchesLinux(player);
-        if (!size.touch) {
-            await pointerAtEverySize(player, title, still);
-            await fullscreenByF11(player, title, still);
-            await player.mouse('mouseMoved', centre(PLAY_BOX));
+        for (const [name, run] of steps) {
+            step = name;
+            await run();
         }
-        await playStarts(player, title);
-        await dragMovesTile(player, false);
-        if (!size.touch)
-            await player.page.send('Emulation.setTouchEmulationEnabled', {enabled: true,
-                maxTouchPoints: 1});
-        await dragMovesTile(player, true);
-        await menuOpensAndCloses(player);
-        await highScoreSurvivesReload(player);
-        await tabEndsGame(player);
     } catch (error) {
         await player.shoot('failure').catch(() => {});
-        error.message = `${size.name}: ${error.message}`;
+        error.message = `${size.name}, ${step}: ${error.message}`;
         throw error;
     } finally {
         await browser.stop();
@@ -707,10 +715,10 @@ async function failures() {
                     {source: 'delete window.WebAssembly;'});
             await player.open();
             await player.waitForState('failed', `failure shown for ${test.what}`);
-            const text = await player.evaluate(`document.getElementById('failed').innerText`);
+            const text = await player.evaluate(`document.getElementById('failed-text').innerText`);
             check(text.includes(test.says), `for ${test.what} the page says: ${text}`);
             await player.shoot('failed');
-            pass(`for ${test.what} the page says so: ${text.split('\n')[1] ?? text}`);
+            pass(`for ${test.what} the page says so: "${text}"`);
         } finally {
             await browser.stop();
             await server.stop();
