@@ -3,8 +3,9 @@
 // SITE is the built page's folder (build-web/vesk-web), SHOTS where the screenshots go. Run at a
 // desktop size with the mouse and the keyboard and at a phone size with a finger and the page's
 // buttons: the page loads with a clean console, the title matches the Linux game's title frame
-// where it does not move, the pointer lands where it points at every scale, PLAY starts a game,
-// a mouse drag and a finger drag each move a tile into a hole, Escape (or Menu) opens the menu,
+// where it does not move, the pointer lands where it points at every scale and in fullscreen,
+// PLAY starts a game and sound with it, a mouse drag and a finger drag each move a tile into a
+// hole, a finger on a tube releases its balls, Escape (or Menu) opens the menu,
 // a high score made in a game is still there after a reload, and Tab (or Quit) ends the game
 // with "Vesk has ended". Then the page's failures: no WebAssembly, a file that does not come.
 // Prints one line per check; the first failure ends it with the reason, exit code 1.
@@ -553,6 +554,28 @@ async function dragMovesTile(player, withFinger) {
     pass(`a ${withFinger ? 'finger' : 'mouse'} drag moves a tile into its hole`);
 }
 
+// A finger on a tube releases its balls, as the left button does: a ball falls onto the board.
+// (Even a short touch lets one go; that the button stays held while the finger does, the finger
+// drag shows.) The tubes fill at random moments, so each is held in turn until one lets a ball go.
+async function fingerReleasesBalls(player) {
+    const before = await player.frame();
+    const tube = column => ({x: 51 + 59 * column, y: 44});
+    let column = 0;
+    await waitFor('ball on the board after holding a finger on the tubes', async note => {
+        await player.touch('touchStart', tube(column));
+        let fell = false;
+        const until = Date.now() + 1500;
+        while (!fell && Date.now() < until)
+            fell = changedPixels(before, await player.frame(), BOARD_BOX) > 100;
+        await player.touch('touchEnd');
+        note.note = `tubes held in turn up to tube ${column + 1}`;
+        column = (column + 1) % 6;
+        return fell;
+    }, LIMIT);
+    await player.shoot('finger-hold');
+    pass('a finger on a tube releases its balls onto the board');
+}
+
 async function menuOpensAndCloses(player) {
     const how = player.size.touch ? 'the Menu button' : 'Escape';
     const press = () => player.size.touch ? player.tapElement('menu-key') :
@@ -676,6 +699,7 @@ async function play(size, server) {
         ['PLAY', () => playStarts(player, title)],
         ['the mouse drag', () => dragMovesTile(player, false)],
         ['the finger drag', () => dragMovesTile(player, true)],
+        ['the finger on a tube', () => fingerReleasesBalls(player)],
         ['the menu', () => menuOpensAndCloses(player)],
         ['the high score', () => highScoreSurvivesReload(player)],
         ['the end', () => tabEndsGame(player)],
