@@ -103,12 +103,13 @@
     function pictureRect() {
         const box = canvas.getBoundingClientRect();
         const style = getComputedStyle(canvas);
-        const left = box.left + parseFloat(style.paddingLeft) + parseFloat(style.borderLeftWidth);
-        const top = box.top + parseFloat(style.paddingTop) + parseFloat(style.borderTopWidth);
-        const width = canvas.clientWidth - parseFloat(style.paddingLeft) -
-            parseFloat(style.paddingRight);
-        const height = canvas.clientHeight - parseFloat(style.paddingTop) -
-            parseFloat(style.paddingBottom);
+        const inset = function (side) {
+            return parseFloat(style['padding' + side]) + parseFloat(style['border' + side + 'Width']);
+        };
+        const left = box.left + inset('Left');
+        const top = box.top + inset('Top');
+        const width = box.width - inset('Left') - inset('Right');
+        const height = box.height - inset('Top') - inset('Bottom');
         const scale = Math.min(width / WIDTH, height / HEIGHT);
         return {
             left: left + (width - WIDTH * scale) / 2,
