@@ -1,10 +1,12 @@
-// vesk_screenshot OUTPUT.png [RUN_DIR]
+// vesk_screenshot [--title] OUTPUT.png [RUN_DIR]
 //
 // Plays the real game headless up to a moment that shows what it is about, and writes that
 // frame as a PNG: rounds won (score, bonuses in the tray), balls waiting in the rack and falling
 // across the board, progress toward the next round, the pointer over the board. Everything
 // happens through the game's own input routing, operations and frames, on a manual clock and
-// from the generator's start state, so the picture is the same on every run.
+// from the generator's start state, so the picture is the same on every run. With --title it
+// writes the title screen's first frame instead, which other builds of the game are compared
+// with.
 #include "BenchWorld.h"
 #include "PngEncoder.h"
 #include "Raster.h"
@@ -155,8 +157,14 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 } // namespace
 
 int main(int argc, char** argv) {
+    bool title = false;
+    if (argc > 1 && std::string(argv[1]) == "--title") {
+        title = true;
+        ++argv;
+        --argc;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: vesk_screenshot OUTPUT.png [RUN_DIR]\n");
+        std::fprintf(stderr, "usage: vesk_screenshot [--title] OUTPUT.png [RUN_DIR]\n");
         return 2;
     }
     // The world works in a temporary folder of its own, so the paths are fixed first.
@@ -166,7 +174,10 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> png;
     try {
         BenchWorld world(runDir);
-        stageMoment();
+        if (title)
+            frames(1);
+        else
+            stageMoment();
         png = art::encodePng(canvasPicture(game().canvas));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "vesk_screenshot: %s\n", failure.what());
