@@ -13,14 +13,14 @@ target_link_options(vesk PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js"
   -lidbfs.js
   "SHELL:-s ENVIRONMENT=web"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS]")
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS]"
+  "-sEXPORTED_FUNCTIONS=@${CMAKE_SOURCE_DIR}/src/platform/web/exported-functions.txt")
 set_property(TARGET vesk APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js
-                                                       ${VESK_DATA_STAMP})
+  ${CMAKE_SOURCE_DIR}/src/platform/web/exported-functions.txt ${VESK_DATA_STAMP})
 
 # The page itself: every file of dist/web, the version filled in where a file ends in .in.
 file(GLOB VESK_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/web/*)
 set(VESK_VERSION ${PROJECT_VERSION})
-set(VESK_PAGE_OUTPUTS)
 foreach(source ${VESK_PAGE_FILES})
   get_filename_component(name ${source} NAME)
   string(REGEX REPLACE "\\.in$" "" name ${name})
@@ -28,6 +28,19 @@ foreach(source ${VESK_PAGE_FILES})
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${VESK_WEB_DIR}/LICENSE.txt COPYONLY)
 file(COPY ${VESK_WEB_LIBS}/licences DESTINATION ${VESK_WEB_DIR})
+
+# "How to play" is the README's section of that name, made into a page of its own.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(
+  OUTPUT ${VESK_WEB_DIR}/how-to-play.html
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/web/how-to-play.py
+          ${CMAKE_SOURCE_DIR}/README.md ${VESK_WEB_DIR}/how-to-play.html
+          --version ${PROJECT_VERSION} --omit "Window size"
+  DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/scripts/web/how-to-play.py
+          ${CMAKE_SOURCE_DIR}/docs/screenshot.png
+  COMMENT "Writing the page How to play"
+  VERBATIM)
+add_custom_target(vesk_web_how_to_play ALL DEPENDS ${VESK_WEB_DIR}/how-to-play.html)
 
 # The page's icons are the menu icon, drawn by the generator.
 set(VESK_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons)

@@ -222,6 +222,21 @@
         setTimeout(function () { canvas.dispatchEvent(keyEvent('keyup', key)); }, 100);
     }
 
+    function toggleFullscreen(event) {
+        if (event.key !== 'F11' || event.target !== canvas)
+            return;
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        if (event.repeat)
+            return;
+        const full = document.fullscreenElement || document.webkitFullscreenElement;
+        const request = full ? (document.exitFullscreen || document.webkitExitFullscreen)
+            : (canvas.requestFullscreen || canvas.webkitRequestFullscreen);
+        const done = request && request.call(full ? document : canvas);
+        if (done && done.catch)
+            done.catch(function () { /* the browser refused; the page stays as it was */ });
+    }
+
     const ESCAPE = {key: 'Escape', code: 'Escape', keyCode: 27};
     const TAB = {key: 'Tab', code: 'Tab', keyCode: 9};
 
@@ -326,10 +341,13 @@
         showSoundNote();
     }
 
-    // The page is closed or reloaded: the game's shut-down runs now, files synced, as at Tab.
+    // The page is closed or reloaded: the game's shut-down runs now, as at Tab. It has ended
+    // when the call returns; only the last store of its files may still be under way.
     function onPageHide() {
-        if (isRunning() && window.Module && typeof window.Module._vesk_end === 'function')
+        if (isRunning() && window.Module && typeof window.Module._vesk_end === 'function') {
             window.Module._vesk_end();
+            setState('ended');
+        }
     }
 
     function onGameEnd(exitCode) {
@@ -353,6 +371,13 @@
         if (window.ResizeObserver)
             new ResizeObserver(fit).observe(below);
 
+        // F11 is the page's, as it is the window's on the desktop: the canvas goes fullscreen
+        // in the key's own handler, which browsers require, and the game never sees the key.
+        window.addEventListener('keydown', toggleFullscreen, true);
+        window.addEventListener('keyup', function (event) {
+            if (event.key === 'F11' && event.target === canvas)
+                event.stopImmediatePropagation();
+        }, true);
         canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
         canvas.addEventListener('keydown', function (event) {
             if (gameKeys.has(event.key))

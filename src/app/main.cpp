@@ -1,5 +1,6 @@
 #include "app/Shell.h"
+#include "platform/MainLoop.h"
 
 int main(int argc, char** argv) {
-    return runProgram(argc, argv);
+    return platform::programEnded(runProgram(argc, argv));
 }

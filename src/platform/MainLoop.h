@@ -21,7 +21,12 @@ struct MainLoop {
 
 // Runs passes until the game is finished, then its shut-down, and returns the exit code. In the
 // browser it returns nothing to its caller: its stack is gone with the first yield, and the
-// exit code goes to the page instead (see web/MainLoop.cpp).
+// exit code goes to the page through programEnded instead.
 int runMainLoop(const MainLoop& loop);
+
+// The program's end with `exitCode`, which main returns. A browser page cannot see a process
+// end: there, once the player's files are stored, the page is told (Module.onGameEnd), whether
+// the game ended after its main loop or before it ever started.
+int programEnded(int exitCode);
 
 } // namespace platform

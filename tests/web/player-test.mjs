@@ -601,8 +601,9 @@ async function menuOpensAndCloses(player) {
     }
 }
 
-// The game's high score file, as the page's file system holds it, and as IndexedDB stores it.
-const SCORE_FILE = '/save/highscore.vsk';
+// The game's high score file in the player's folder, as the page's file system holds it, and as
+// IndexedDB stores it.
+const SCORE_FILE = '/save/vesk/highscore.vsk';
 const readScore = `(() => {
     try { return new TextDecoder().decode(Module.FS.readFile('${SCORE_FILE}')); }
     catch (e) { return null; } })()`;

@@ -9,4 +9,8 @@ int runMainLoop(const MainLoop& loop) {
     return loop.end();
 }
 
+int programEnded(int exitCode) {
+    return exitCode;
+}
+
 } // namespace platform

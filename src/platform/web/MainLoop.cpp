@@ -12,17 +12,10 @@ namespace {
 MainLoop running;
 bool looping = false;
 
-// The page learns the exit code once the shut-down, the last file sync included, has run.
 void finish() {
     emscripten_cancel_main_loop();
     looping = false;
-    const int exitCode = running.end();
-    EM_ASM(
-        {
-            if (Module["onGameEnd"])
-                Module["onGameEnd"]($0);
-        },
-        exitCode);
+    programEnded(running.end());
 }
 
 // The browser's timer counts from the start of this task, so the wait is measured from there:
@@ -39,6 +32,23 @@ void onePass() {
 }
 
 } // namespace
+
+// The page may reload as soon as it hears of the end, so it hears once the player's files have
+// reached the browser's storage.
+int programEnded(int exitCode) {
+    EM_ASM(
+        {
+            FS.syncfs(
+                false, function(error) {
+                    if (error)
+                        err("Couldn't store the player's files: " + error);
+                    if (Module["onGameEnd"])
+                        Module["onGameEnd"]($0);
+                });
+        },
+        exitCode);
+    return exitCode;
+}
 
 int runMainLoop(const MainLoop& loop) {
     running = loop;
