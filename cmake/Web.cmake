@@ -16,7 +16,8 @@ target_link_options(vesk PRIVATE
   "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS]"
   "-sEXPORTED_FUNCTIONS=@${CMAKE_SOURCE_DIR}/src/platform/web/exported-functions.txt")
 set_property(TARGET vesk APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/pre.js
-  ${CMAKE_SOURCE_DIR}/src/platform/web/exported-functions.txt ${VESK_DATA_STAMP})
+  ${CMAKE_SOURCE_DIR}/src/platform/web/exported-functions.txt
+  ${CMAKE_BINARY_DIR}/tools/vesk_data.stamp)
 
 # The page itself: every file of dist/web, the version filled in where a file ends in .in.
 file(GLOB VESK_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/web/*)
