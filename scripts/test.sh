@@ -8,6 +8,8 @@
 #                   into build/sdl-compat, the system's SDL is left as it is
 #   --windows       cross-build for 64-bit Windows into build-windows (scripts/build-windows.sh)
 #                   and run the same tests under Wine
+#   --web           build for web browsers into build-web (scripts/build-web.sh) and run the same
+#                   tests under Node, saying how long the build and each run took
 #   --with PACKAGE  install a further package the run needs (may be given more than once)
 # apt's output goes to apt.log in the build folder.
 set -euo pipefail
@@ -51,17 +53,32 @@ run_windows_tests() {
         "$root/scripts/wine-run.sh" tests/vesk_tests.exe --gtest_brief=1
 }
 
+# The browser build's tests under Node, Debian's, which the build installs and CTest runs them
+# with. SDL for the browser opens its audio only through the page (tests/web/node-page.js).
+run_web_tests() {
+    local start=$SECONDS
+    "$root/scripts/build-web.sh" -DVESK_TESTS=ON
+    local built=$SECONDS
+    cd "$root/build-web"
+    timeout 1800 ctest --output-on-failure -j "$(nproc)"
+    local tested=$SECONDS
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=emscripten VESK_EXPECT_SDL_COMPAT=1 timeout 1800 \
+        /usr/bin/node tests/vesk_tests.js --gtest_brief=1
+    echo "Build $((built - start)) s, CTest $((tested - built)) s," \
+        "one process $((SECONDS - tested)) s" >&2
+}
+
 mode=""
 extra=()
 while [ $# -gt 0 ]; do
     case "$1" in
-    --sanitize | --compat | --windows) mode="$1" ;;
+    --sanitize | --compat | --windows | --web) mode="$1" ;;
     --with)
         extra+=("${2:?--with needs a package}")
         shift
         ;;
     *)
-        echo "usage: $0 [--sanitize | --compat | --windows] [--with PACKAGE]..." >&2
+        echo "usage: $0 [--sanitize | --compat | --windows | --web] [--with PACKAGE]..." >&2
         exit 64
         ;;
     esac
@@ -70,6 +87,10 @@ done
 
 if [ "$mode" = --windows ]; then
     run_windows_tests
+    exit
+fi
+if [ "$mode" = --web ]; then
+    run_web_tests
     exit
 fi
 

@@ -131,7 +131,11 @@ TEST_F(BadDataTest, ARequiredPictureWithAnAbsurdHeaderIsNamed) {
 // would see the picture alone.
 TEST_F(BadDataTest, ARequiredPictureInAHugeFileIsNamed) {
     const std::uintmax_t picture = std::filesystem::file_size("sprites/settings.bmp");
-    std::filesystem::resize_file("sprites/settings.bmp", picture + (std::uintmax_t{1} << 32));
+    const std::uintmax_t huge = picture + (std::uintmax_t{1} << 32);
+    std::filesystem::resize_file("sprites/settings.bmp", huge);
+    // Emscripten's file calls keep only the low 32 bits of a size.
+    if (std::filesystem::file_size("sprites/settings.bmp") != huge)
+        GTEST_SKIP() << "no file of 4 GiB can be made here";
     rebuildWorld();
     const std::string failure = requiredImageFailure();
     const std::string prefix = "Couldn't load " + spelledName("sprites/settings.bmp") + ": ";

@@ -33,20 +33,23 @@ ProgramOutcome ask(const Arguments& arguments, const fs::path& program = {}) {
     return runToEnd(setup);
 }
 
+// The command line as the real program reads it.
+class CommandLineTest : public ProgramStartTest {};
+
 const std::string usage = "Usage: vesk [--help] [--version] [--scale N] [--fullscreen]\n";
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST(CommandLine, VersionIsTheBuildsOwn) {
+TEST_F(CommandLineTest, VersionIsTheBuildsOwn) {
     const ProgramOutcome answer = ask({"--version"});
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.out, "vesk " VESK_VERSION "\n");
     EXPECT_EQ(answer.errors, "");
 }
 
-TEST(CommandLine, HelpShowsUsageKeysAndWhereTheFilesAre) {
+TEST_F(CommandLineTest, HelpShowsUsageKeysAndWhereTheFilesAre) {
     copyGameData();
     const std::string here = fs::current_path().string();
     const ProgramOutcome answer = ask({"--help"});
@@ -61,7 +64,7 @@ TEST(CommandLine, HelpShowsUsageKeysAndWhereTheFilesAre) {
     EXPECT_FALSE(fs::exists("sprites/credits.vsk.un")); // nothing was started
 }
 
-TEST(CommandLine, HelpWithoutDataSaysWhereItLooked) {
+TEST_F(CommandLineTest, HelpWithoutDataSaysWhereItLooked) {
     const ProgramOutcome answer = ask({"--help"}, programWithoutData("program").program);
     EXPECT_EQ(answer.code, 0);
     EXPECT_TRUE(contains(answer.out, "Couldn't find the game's data")) << answer.out;
@@ -69,7 +72,7 @@ TEST(CommandLine, HelpWithoutDataSaysWhereItLooked) {
 }
 
 // One line that names the problem, then the usage.
-TEST(CommandLine, AnythingUnknownPrintsTheUsageAndStartsNothing) {
+TEST_F(CommandLineTest, AnythingUnknownPrintsTheUsageAndStartsNothing) {
     copyGameData();
     const std::string badScale = "vesk: --scale needs a whole number from 1 to 8, not ";
     const struct {
@@ -104,7 +107,7 @@ TEST(CommandLine, AnythingUnknownPrintsTheUsageAndStartsNothing) {
 
 // Both spellings of --scale and --fullscreen are read and checked, and then --help or
 // --version answers without starting the game; asked for both, the help answers.
-TEST(CommandLine, WindowOptionsAreAcceptedBeforeHelpAndVersion) {
+TEST_F(CommandLineTest, WindowOptionsAreAcceptedBeforeHelpAndVersion) {
     copyGameData();
     const std::string version = "vesk " VESK_VERSION "\n";
     const struct {
@@ -164,12 +167,12 @@ void noteBox(const std::string& text, bool problem) {
 TEST(Messages, GoToTheStreamsThatAreReadAndAskForNoBox) {
     boxes.clear();
     platform::useMessageBox(noteBox);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    captureStdout();
+    captureStderr();
     platform::tellAnswer("vesk 1.0.0\n");
     platform::tellProblem("Couldn't set video mode: none\n");
-    const std::string errors = testing::internal::GetCapturedStderr();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string errors = capturedStderr();
+    const std::string out = capturedStdout();
     platform::useMessageBox(nullptr);
     EXPECT_EQ(out, "vesk 1.0.0\n");
     EXPECT_EQ(errors, "Couldn't set video mode: none\n");
@@ -190,7 +193,7 @@ std::optional<ProgramOutcome> playUntilTerminated(const Arguments& arguments) {
 // The classic library's dummy driver knows no display size, so fullscreen falls back to the
 // window at the scale asked for and says so once; the game goes on. The compatibility
 // library's dummy driver has a display of 1024 x 768, where fullscreen opens at scale 1.
-TEST(CommandLine, TheGameRunsScaledAndFallsBackFromFullscreen) {
+TEST_F(CommandLineTest, TheGameRunsScaledAndFallsBackFromFullscreen) {
     copyGameData();
     const struct {
         Arguments arguments;
@@ -215,7 +218,7 @@ TEST(CommandLine, TheGameRunsScaledAndFallsBackFromFullscreen) {
 }
 
 // Without its data the game says what it looked for and where, before SDL starts.
-TEST(CommandLine, NoDataAnywhereEndsWithOneLineAndCodeThree) {
+TEST_F(CommandLineTest, NoDataAnywhereEndsWithOneLineAndCodeThree) {
     const ProgramWithoutData game = programWithoutData("program");
     const ProgramOutcome answer = ask({}, game.program);
     EXPECT_EQ(answer.code, 3);

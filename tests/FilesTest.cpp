@@ -206,7 +206,7 @@ TEST(NamedFoldersTest, TheScoreAndAPackedPictureWorkInAFolderOfAnyName) {
         SDL_FreeSurface(picture);
         writeGzip(root / "data/sprites/credits.vsk", *readFile("packed/credits.bmp"));
         fs::create_directories(root / "player");
-        platform::useFolders({(root / "data").u8string(), (root / "player").u8string()});
+        platform::useFolders({(root / "data").u8string(), (root / "player").u8string(), ""});
 
         saveHighScore(35);
         saveHighScore(40); // over the file the first made

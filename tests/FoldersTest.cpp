@@ -77,10 +77,11 @@ TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
         lay(root / "work", c.work);
         lay(root / "prefix/share/vesk", c.beside);
         lay(root / "installed", c.install);
-        const platform::Places places =
+        platform::Places places =
             placesWith(c.programKnown ? (root / "prefix/bin/vesk").string() : "", "../share/vesk",
                        (root / "installed").string(), (root / "data home").string(), "/home/player",
                        "/home/account");
+        places.copiesFolder = (root / "copies").string();
         fs::current_path(root / "work");
         const platform::FolderSearch search = platform::findFolders(places);
         fs::current_path(top);
@@ -88,9 +89,12 @@ TEST(FolderSearch, TakesTheFirstFolderHoldingTheDataAndNamesThePlayersFolder) {
         const std::string player = (root / "data home" / "vesk").string();
         const std::string beside = (root / "prefix/share/vesk").lexically_normal().string();
         const std::string install = (root / "installed").string();
-        const GameFolders expected[] = {{"", ""}, {beside, player}, {install, player}, {"", ""}};
+        const std::string copies = (root / "copies").string();
+        const GameFolders expected[] = {
+            {"", "", ""}, {beside, player, copies}, {install, player, copies}, {"", "", ""}};
         EXPECT_EQ(search.folders.data, expected[c.expected].data) << c.what;
         EXPECT_EQ(search.folders.player, expected[c.expected].player) << c.what;
+        EXPECT_EQ(search.folders.copies, expected[c.expected].copies) << c.what;
         EXPECT_EQ(search.failure.empty(), c.expected != nowhere) << c.what;
         if (c.expected == nowhere) {
             EXPECT_EQ(search.failure, "Couldn't find the game's data (the folder sprites) in " +
@@ -127,8 +131,8 @@ TEST(FolderSearch, DataInASharedFolderIsReadFromThereAndThePlayersFilesGoHome) {
         fs::current_path(top);
         const GameFolders expected =
             c.inside ? GameFolders{installed.u8string(),
-                                   (top / "home" / places.playerFolderName).u8string()}
-                     : GameFolders{"", ""};
+                                   (top / "home" / places.playerFolderName).u8string(), ""}
+                     : GameFolders{"", "", ""};
         EXPECT_EQ(search.folders.data, expected.data) << c.what;
         EXPECT_EQ(search.folders.player, expected.player) << c.what;
         EXPECT_EQ(search.failure, "") << c.what;
@@ -185,7 +189,7 @@ class InstalledFolders : public testing::Test {
         fs::create_directories(data / "sound");
         fs::copy_file(fs::path(VESK_RUN_DIR) / "sprites/credits.vsk", data / "sprites/credits.vsk");
         fs::create_directory(player);
-        platform::useFolders({data.string(), player.string()});
+        platform::useFolders({data.string(), player.string(), ""});
     }
     void TearDown() override { platform::useFolders({}); }
 
@@ -211,6 +215,33 @@ TEST_F(InstalledFolders, DataIsOnlyReadAndEverythingWrittenGoesToThePlayersFolde
         everythingUnder("."),
         (std::vector<std::string>{"data", "data/sound", "data/sprites", "data/sprites/credits.vsk",
                                   "player", "player/ach.vsk", "player/highscore.vsk"}));
+}
+
+// Where the player's folder keeps only what must last (a page's storage), the unpacked copies go
+// to a folder of their own and are removed from there; without one they stay with the player's
+// files. The player's own files never move.
+TEST_F(InstalledFolders, CopiesGoToTheirOwnFolderWhereThereIsOne) {
+    const fs::path copies = fs::current_path() / "copies";
+    fs::create_directory(copies);
+    for (const bool ownFolder : {true, false}) {
+        SCOPED_TRACE(ownFolder ? "copies in their own folder" : "no folder for the copies");
+        platform::useFolders({data.string(), player.string(), ownFolder ? copies.string() : ""});
+        const UnpackedSprite credits = unpackSprite("sprites\\credits.vsk");
+        saveHighScore(35);
+        EXPECT_EQ(credits.failure, "");
+        EXPECT_EQ(fileText((ownFolder ? copies : player) / "sprites-credits.vsk.un").substr(0, 2),
+                  "BM");
+        std::vector<std::string> playersFiles = {"highscore.vsk"};
+        if (!ownFolder)
+            playersFiles.push_back("sprites-credits.vsk.un");
+        EXPECT_EQ(everythingUnder(player), playersFiles);
+        EXPECT_EQ(fs::is_empty(copies), !ownFolder);
+
+        deleteUnpackedFiles();
+        EXPECT_TRUE(fs::is_empty(copies));
+        EXPECT_EQ(everythingUnder(player), std::vector<std::string>{"highscore.vsk"});
+        fs::remove(player / "highscore.vsk");
+    }
 }
 
 // When the player's folder cannot take the copy (here a folder stands in its way), it goes to a

@@ -4,7 +4,9 @@
 // own folder: its arguments, its environment and, where the system has them, another user,
 // signals ignored or a file-size limit at the start; its output captured, and it is ended the
 // way a terminal or a desktop ends it. What differs between the systems lives in
-// tests/posix/ProgramRun.cpp and tests/windows/ProgramRun.cpp.
+// tests/posix/ProgramRun.cpp, tests/windows/ProgramRun.cpp and tests/web/ProgramRun.cpp.
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
@@ -34,6 +36,18 @@ struct ProgramSetup {
     // Every other signal starts at its default, whatever the test process was started with.
     std::vector<int> ignoredSignals;
     std::uint64_t fileSizeLimit = noFileSizeLimit;
+};
+
+// Why the build's program cannot be started here at all; empty where it can.
+std::string programsMissing();
+
+// The tests that start the program: skipped, with the reason, where it cannot be started.
+class ProgramStartTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!programsMissing().empty())
+            GTEST_SKIP() << programsMissing();
+    }
 };
 
 // Why the system cannot start a program as another user, with signals ignored or under a

@@ -47,9 +47,11 @@ void expectCleanEnd(const ProgramOutcome& outcome, const std::string& what) {
     EXPECT_TRUE(fs::is_empty(ProgramRun::temporaryFolder())) << what;
 }
 
+class ProgramTest : public ProgramStartTest {};
+
 // Ctrl+C and SIGTERM end the game the way closing the window does. A game started with SIGINT
 // ignored (a script's background job) leaves it ignored and still ends on SIGTERM.
-TEST(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
+TEST_F(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
     copyGameData();
     for (const QuitRequest& c : quitRequests()) {
         ProgramSetup setup;
@@ -69,7 +71,7 @@ TEST(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
 // Installed in a folder of any name and started from elsewhere, the game finds its data by the
 // folder's full name, unpacks its copy and plays: a name in any script, or one that Windows
 // keeps for a device when it stands at a path's end.
-TEST(ProgramTest, PlaysInstalledInAFolderOfAnyName) {
+TEST_F(ProgramTest, PlaysInstalledInAFolderOfAnyName) {
     for (const char* name : {u8"J\u00f6rg \u5c71\u7530", "con"}) {
         const InstalledGame game = installGame(fs::current_path() / fs::u8path(name));
         ProgramSetup setup;
@@ -86,7 +88,7 @@ TEST(ProgramTest, PlaysInstalledInAFolderOfAnyName) {
 
 // A folder the player cannot write to (a shared installation, a read-only disk) still runs
 // the game: the unpacked copy goes to a private temporary folder, removed at the end.
-TEST(ProgramTest, RunsFromAFolderItCannotWriteTo) {
+TEST_F(ProgramTest, RunsFromAFolderItCannotWriteTo) {
     if (!startLimitsMissing().empty())
         GTEST_SKIP() << startLimitsMissing();
     copyGameData();
@@ -107,7 +109,7 @@ TEST(ProgramTest, RunsFromAFolderItCannotWriteTo) {
 // A nearly full disk, as a file-size limit makes it: a copy that cannot be written in full is
 // a picture that did not load (or is done without), never a signal that kills the game halfway
 // through its start.
-TEST(ProgramTest, AFileSizeLimitNeverKillsTheGame) {
+TEST_F(ProgramTest, AFileSizeLimitNeverKillsTheGame) {
     if (!startLimitsMissing().empty())
         GTEST_SKIP() << startLimitsMissing();
     copyGameData();
@@ -135,14 +137,16 @@ TEST(ProgramTest, AFileSizeLimitNeverKillsTheGame) {
     EXPECT_TRUE(fs::is_empty(ProgramRun::temporaryFolder()));
 }
 
-// What lies under the folder, with each entry's size, time and mode.
+// What lies under the folder, with each entry's size, time and mode. A file's time counts in a
+// 128-bit integer in some standard libraries: 64 bits hold the nanoseconds of many centuries.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const auto size = entry.is_regular_file() ? entry.file_size() : 0;
+        const auto time =
+            static_cast<long long>(entry.last_write_time().time_since_epoch().count());
         entries[entry.path().string()] =
-            std::to_string(size) + " " +
-            std::to_string(entry.last_write_time().time_since_epoch().count()) + " " +
+            std::to_string(size) + " " + std::to_string(time) + " " +
             std::to_string(static_cast<int>(entry.status().permissions()));
     }
     return entries;
@@ -167,7 +171,7 @@ fs::path installReadOnly(const fs::path& prefix) {
 // Installed and started from another folder, the game reads its data where it was installed and
 // writes nothing there: the player's files and the unpacked copies go to the player's folder,
 // made at the first start, and a high score kept there outlives the next run.
-TEST(ProgramTest, RunsInstalledWithThePlayersFilesInThePlayersFolder) {
+TEST_F(ProgramTest, RunsInstalledWithThePlayersFilesInThePlayersFolder) {
     if (!startLimitsMissing().empty())
         GTEST_SKIP() << startLimitsMissing();
     const fs::path prefix = fs::current_path() / "prefix";
@@ -216,7 +220,7 @@ void writeGzip(const fs::path& path, const std::string& bytes) {
 
 // A picture the game cannot do without ends it before the window opens with one line that
 // names the file at fault, and leaves nothing unpacked behind.
-TEST(ProgramTest, AFailedStartNamesTheFileAndLeavesNoCopy) {
+TEST_F(ProgramTest, AFailedStartNamesTheFileAndLeavesNoCopy) {
     const std::string credits = "sprites/credits.vsk";
     const struct {
         const char* what;

@@ -96,9 +96,9 @@ TEST(UnpackedFiles, AllNineteenAreRemovedAndMissingOnesAreNoError) {
 
 TEST(StartUp, AMissingPictureIsNamedAndEndsTheProgramBeforeTheWindowOpens) {
     platform::useRealClock();
-    testing::internal::CaptureStderr();
+    captureStderr();
     const int code = runGame(); // the temporary folder holds no game data
-    const std::string message = testing::internal::GetCapturedStderr();
+    const std::string message = capturedStderr();
     EXPECT_EQ(code, 3);
     EXPECT_EQ(message.rfind("Couldn't load " + spelledName("sprites/squares/1.bmp") + ": ", 0), 0u)
         << message;
@@ -122,6 +122,8 @@ TEST(SdlLibrary, IsTheCompatibilityLibraryWhenTheRunExpectsIt) {
 // library starts and refuses the window. Either way the game names the reason and leaves no
 // unpacked copy behind.
 TEST(StartUp, AnUnusableVideoDriverEndsWithSdlsReason) {
+    if (!programsMissing().empty())
+        GTEST_SKIP() << programsMissing();
     copyGameData();
     ProgramSetup setup;
     setup.environment = {"SDL_VIDEODRIVER=none-such"};

@@ -1,5 +1,6 @@
 #include "audio/SoundBank.h"
 #include "FileTestSupport.h"
+#include "TestSystem.h"
 #include "audio/SoundCheck.h"
 
 #include <SDL.h>
@@ -253,6 +254,8 @@ TEST_F(SoundBankTest, LoadingMusicAgainReplacesTheOldTune) {
 // The tune starts over at its end for as long as it plays: a module of a few milliseconds is
 // still playing long after it would have ended had it been played once.
 TEST_F(SoundBankTest, TheTitleTuneLoopsForever) {
+    if (!audioThreadMissing().empty())
+        GTEST_SKIP() << audioThreadMissing();
     writeModule("sound/intro.xm", 1, 1, 255);
     SoundBank bank;
     // How long the module lasts when played once, as the mixer's thread plays it in real time.

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include "FileTestSupport.h"
+#include "TestSystem.h"
 #include "audio/SoundBank.h"
 
 #include <algorithm>
@@ -600,9 +601,18 @@ double xmNoteHz(unsigned note) {
     return 440.0 * std::pow(2.0, (static_cast<double>(note) - 58.0) / 12.0);
 }
 
+// The renderings take the mixer's frames as fast as its own thread makes them.
+class SoundDataRender : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!audioThreadMissing().empty())
+            GTEST_SKIP() << audioThreadMissing();
+    }
+};
+
 // Catches wrongly stored samples (differences), wrong relative notes and fine tunes alike: each
 // pitched instrument must sound the very note written for it.
-TEST(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
+TEST_F(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
     const Bytes original = readBytes(titleTunePath);
     const XmData& xm = titleTune();
     ASSERT_TRUE(xm.complete);
@@ -634,7 +644,7 @@ TEST(SoundDataRender, PitchedInstrumentsPlayTheWrittenNotes) {
 }
 
 // The whole loop once: about half a minute, never clipping, and sounding in every stretch.
-TEST(SoundDataRender, TitleTuneLastsAboutHalfAMinuteAndNeverClips) {
+TEST_F(SoundDataRender, TitleTuneLastsAboutHalfAMinuteAndNeverClips) {
     const Rendering rendering = renderOnce(titleTunePath);
     const std::vector<double>& sound = rendering.mono;
     std::size_t end = sound.size();

@@ -66,7 +66,7 @@ class TemporaryFolderPerTest : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     setDefault("SDL_VIDEODRIVER", "dummy");
-    setDefault("SDL_AUDIODRIVER", "dummy");
+    setDefault("SDL_AUDIODRIVER", VESK_TEST_AUDIO_DRIVER);
     testing::UnitTest::GetInstance()->listeners().Append(new TemporaryFolderPerTest);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the tests need from the system that differs between POSIX and Windows: one file per
-// system under tests/posix and tests/windows.
+// What the tests need from the system that differs between POSIX, Windows and the browser: one
+// file per system under tests/posix, tests/windows and tests/web.
 
 #include <filesystem>
 #include <string>
@@ -23,6 +23,20 @@ void makeFolder(const std::filesystem::path& folder);
 
 // Removes the folder and all it holds, whatever their names; quietly, as far as it can.
 void removeFolder(const std::filesystem::path& folder);
+
+// Why runGame cannot play through its main loop and return to a test here; empty where it can.
+std::string mainLoopMissing();
+
+// Why SDL mixes no sound here while a test waits (the mixer runs on no thread of its own); empty
+// where it does.
+std::string audioThreadMissing();
+
+// What the program writes to stderr (stdout) from the capture's start, handed back at its end
+// and kept out of the test's own output.
+void captureStderr();
+std::string capturedStderr();
+void captureStdout();
+std::string capturedStdout();
 
 // The build's game laid out in the folder as the system installs it, to be started from
 // elsewhere.

@@ -3,6 +3,7 @@
 // pixels. Display sizes are passed in: the dummy driver reports none.
 
 #include "GameDriver.h"
+#include "TestSystem.h"
 
 #include "platform/Window.h"
 
@@ -150,9 +151,9 @@ TEST_F(WindowTest, EachRequestGetsItsLayoutAndAWindowOfThatSize) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.expected));
-        testing::internal::CaptureStderr();
+        captureStderr();
         SDL_Surface* window = platform::openWindow(c.request);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(capturedStderr(), "");
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window, SDL_GetVideoSurface());
         EXPECT_EQ(window->w, c.expected.width);
@@ -252,11 +253,11 @@ TEST_F(WindowTest, AModeThatCannotBeSetFallsBackWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::internal::CaptureStderr();
+        captureStderr();
         SDL_Surface* window = platform::openWindow(c.request);
         if (c.toggle)
             window = platform::toggleFullscreen();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(capturedStderr(), c.line);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window, SDL_GetVideoSurface());
         EXPECT_EQ(window->w, c.expected.width);
@@ -342,13 +343,15 @@ SDL_Surface* firstModeOnly(int width, int height, int bitsPerPixel, Uint32 flags
 // F11 that finds no mode at all, not even the 398 × 558 window, ends the game like a failed
 // start: the message, the copies deleted, exit code 2.
 TEST(WindowGame, FElevenOntoADisplayThatTakesNoModeEndsWithCodeTwo) {
+    if (!mainLoopMissing().empty())
+        GTEST_SKIP() << mainLoopMissing();
     copyGameData();
     platform::useRealClock();
     gameWindowOpened = false;
     platform::useDisplayCalls({firstModeOnly, SDL_Flip, SDL_UpdateRect});
-    testing::internal::CaptureStderr();
+    captureStderr();
     const int code = runGame();
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = capturedStderr();
     EXPECT_EQ(code, 2);
     EXPECT_EQ(errors, "Couldn't set video mode: the display takes no mode\n");
     EXPECT_FALSE(std::filesystem::exists("sprites/credits.vsk.un"));

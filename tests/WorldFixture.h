@@ -4,6 +4,7 @@
 // temporary folder, SDL with the dummy drivers and a 398 × 558 window, the manual clock at 0,
 // the generator at its start state and every run-wide global at its start value.
 
+#include "TestSystem.h"
 #include "app/InputRouting.h"
 #include "app/Shell.h"
 #include "app/World.h"
@@ -39,9 +40,9 @@ inline void copyGameData() {
 // ends the game: exit code 0, no message, nothing unpacked left, the window never opened and the
 // request used up.
 inline void expectStartEndsCleanlyOnTheQuitAsked() {
-    testing::internal::CaptureStderr();
+    captureStderr();
     const int code = runGame();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capturedStderr(), "");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(screen, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);

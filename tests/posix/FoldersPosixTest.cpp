@@ -1,14 +1,12 @@
 // Where the game keeps the player's files on a POSIX system: the XDG and home folders, the
-// account's home, private folders, and names with '/' between folders.
+// account's home, private folders, and names with '/' between folders. What this system's run
+// tells the game of them is in PlacesTest.cpp.
 
 #include "platform/Folders.h"
 
 #include "FileTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -41,18 +39,6 @@ TEST(FolderSearch, ThePlayersFolderIsTheFirstAbsoluteOfXdgDataHomeHomeAndTheAcco
             << " account's home=" << c.accountHome;
 }
 
-// A script that sets HOME to a relative path still gets the player's files kept in the player's
-// home, as the account names it.
-TEST(FolderSearch, ARelativeHomeFallsBackToTheAccountsHome) {
-    const passwd* user = getpwuid(getuid());
-    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/')
-        GTEST_SKIP() << "this user's account names no home folder";
-    const ScopedVariable dataHome("XDG_DATA_HOME", nullptr);
-    const ScopedVariable home("HOME", "relative/home");
-    EXPECT_EQ(platform::playerFolderFor(platform::placesOfThisRun()),
-              (fs::path(user->pw_dir) / ".local/share/vesk").string());
-}
-
 TEST(PlayerFolder, MissingParentsAreMadeForThisUserOnly) {
     fs::create_directory("kept");
     fs::permissions("kept", fs::perms(0755));
@@ -72,27 +58,39 @@ TEST(PlaceName, DataIsReadFromTheDataFolderAndEverythingWrittenGoesToThePlayersF
         const char* expected;
     } cases[] = {
         {"a picture, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
+         {"/usr/share/vesk", "/home/p/vesk", ""},
          "sprites/squares/1.bmp",
          "/usr/share/vesk/sprites/squares/1.bmp"},
         {"a sound, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
+         {"/usr/share/vesk", "/home/p/vesk", ""},
          "sound/bang.wav",
          "/usr/share/vesk/sound/bang.wav"},
         {"the high score, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
+         {"/usr/share/vesk", "/home/p/vesk", ""},
          "highscore.vsk",
          "/home/p/vesk/highscore.vsk"},
         {"a copy, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
+         {"/usr/share/vesk", "/home/p/vesk", ""},
          "sprites/ach/1.vsk.un",
          "/home/p/vesk/sprites-ach-1.vsk.un"},
+        {"a copy, with a folder of its own",
+         {"/vesk", "/save/vesk", "/tmp"},
+         "sprites/ach/1.vsk.un",
+         "/tmp/sprites-ach-1.vsk.un"},
+        {"the high score, with the copies elsewhere",
+         {"/vesk", "/save/vesk", "/tmp"},
+         "highscore.vsk",
+         "/save/vesk/highscore.vsk"},
+        {"a picture, with the copies elsewhere",
+         {"/vesk", "/save/vesk", "/tmp"},
+         "sprites/credits.vsk",
+         "/vesk/sprites/credits.vsk"},
         {"a copy in a temporary folder, installed",
-         {"/usr/share/vesk", "/home/p/vesk"},
+         {"/usr/share/vesk", "/home/p/vesk", ""},
          "/tmp/vesk-a1B2c3/credits.vsk.un",
          "/tmp/vesk-a1B2c3/credits.vsk.un"},
-        {"a sound, run from the data", {"", ""}, "sound/bang.wav", "sound/bang.wav"},
-        {"a copy, run from the data", {"", ""}, "sprites/ach/1.vsk.un", "sprites/ach/1.vsk.un"},
+        {"a sound, run from the data", {"", "", ""}, "sound/bang.wav", "sound/bang.wav"},
+        {"a copy, run from the data", {"", "", ""}, "sprites/ach/1.vsk.un", "sprites/ach/1.vsk.un"},
     };
     for (const auto& c : cases) {
         platform::useFolders(c.folders);

@@ -98,6 +98,10 @@ std::vector<std::string> statFields(pid_t pid) {
 
 } // namespace
 
+std::string programsMissing() {
+    return "";
+}
+
 std::string startLimitsMissing() {
     return "";
 }

@@ -1,5 +1,7 @@
 #include "TestSystem.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,31 @@ bool makeFifo(const std::string& path) {
 
 bool runningAsRoot() {
     return getuid() == 0;
+}
+
+std::string mainLoopMissing() {
+    return "";
+}
+
+std::string audioThreadMissing() {
+    return "";
+}
+
+// GoogleTest's own capture, which copies the stream's descriptor.
+void captureStderr() {
+    testing::internal::CaptureStderr();
+}
+
+std::string capturedStderr() {
+    return testing::internal::GetCapturedStderr();
+}
+
+void captureStdout() {
+    testing::internal::CaptureStdout();
+}
+
+std::string capturedStdout() {
+    return testing::internal::GetCapturedStdout();
 }
 
 std::string spelledName(const std::string& name) {

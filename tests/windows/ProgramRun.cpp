@@ -79,6 +79,10 @@ void closeHandle(HANDLE& handle) {
 
 } // namespace
 
+std::string programsMissing() {
+    return "";
+}
+
 std::string startLimitsMissing() {
     return "Windows starts a program neither as another user without a password, nor with "
            "signals ignored, nor under a file-size limit";

@@ -1,5 +1,7 @@
 #include "TestSystem.h"
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +14,31 @@ bool makeFifo(const std::string&) {
 // Windows permissions are not the mode bits the tests change.
 bool runningAsRoot() {
     return false;
+}
+
+std::string mainLoopMissing() {
+    return "";
+}
+
+std::string audioThreadMissing() {
+    return "";
+}
+
+// GoogleTest's own capture, which copies the stream's descriptor.
+void captureStderr() {
+    testing::internal::CaptureStderr();
+}
+
+std::string capturedStderr() {
+    return testing::internal::GetCapturedStderr();
+}
+
+void captureStdout() {
+    testing::internal::CaptureStdout();
+}
+
+std::string capturedStdout() {
+    return testing::internal::GetCapturedStdout();
 }
 
 std::string spelledName(const std::string& name) {

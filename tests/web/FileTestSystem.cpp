@@ -1,0 +1,58 @@
+// The browser build's tests see the real file system through Emscripten's NODERAWFS, with what
+// Emscripten makes of it: no FIFO, device or hard link can be made there, no other user exists
+// and no process can be started.
+#include "FileTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+const bool permissionBits = true;
+
+const char* const temporaryFolderVariable = "TMPDIR";
+
+// Nothing the tests plant here blocks (no FIFO can be made), so the work runs in the test itself.
+bool finishesWithoutBlocking(const std::function<bool()>& work, bool asOrdinaryUser) {
+    return !asOrdinaryUser && work();
+}
+
+void setVariable(const char* name, const char* value) {
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+std::vector<PlantedKind> plantedKinds() {
+    return {
+        {"a file left behind", fs::file_type::regular,
+         [](const fs::path& name) {
+             std::ofstream(name, std::ios::binary) << "stale";
+             return true;
+         }},
+        {"a symbolic link", fs::file_type::symlink,
+         [](const fs::path& name) {
+             fs::create_symlink(fs::absolute("victim"), name);
+             return true;
+         }},
+        {"a folder", fs::file_type::directory,
+         [](const fs::path& name) {
+             fs::create_directories(name);
+             std::ofstream(name / "kept", std::ios::binary) << "kept";
+             return true;
+         }},
+    };
+}
+
+std::vector<PlantedKind> irregularKinds() {
+    return {
+        {"a link to a device", fs::file_type::symlink,
+         [](const fs::path& name) {
+             fs::create_symlink("/dev/zero", name);
+             return true;
+         }},
+        {"a folder", fs::file_type::directory,
+         [](const fs::path& name) { return fs::create_directory(name); }},
+    };
+}
