@@ -105,11 +105,18 @@ const char* const unpackedFiles[] = {
 };
 
 // On a machine without a sound card some SDL builds (the compatibility library over SDL2)
-// refuse to start audio; the game then runs silent rather than not at all.
+// refuse to start audio, and a browser that keeps gamepads from the page refuses the joystick;
+// the game then runs without them rather than not at all. A start that failed may leave SDL
+// believing some parts started, so it starts again from nothing, the window alone required.
 bool initialiseSdl() {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) >= 0)
         return true;
-    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) >= 0;
+    SDL_Quit();
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        return false;
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    return true;
 }
 
 // The first picture the game cannot run without that failed, or "".
