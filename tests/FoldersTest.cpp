@@ -158,6 +158,57 @@ TEST(FolderSearch, AFolderIsTriedOnlyOnce) {
     EXPECT_EQ(search.tried, (std::vector<std::string>{fs::current_path().string(), installed}));
 }
 
+// The game the player unpacked (Windows' zip: data beside the program, outside the shared
+// folders) keeps the player's files beside its data wherever it is started from, as it does
+// when started in its own folder; installed in a shared folder it sends them home, and where
+// data beside the program is an installation they always go home.
+TEST(FolderSearch, AGameUnpackedByThePlayerKeepsItsFilesBesideItWhereverItStarts) {
+    const struct {
+        const char* what;
+        bool unpackedBesideProgram;
+        bool inSharedFolder;
+        bool keptBeside;
+    } cases[] = {
+        {"unpacked by the player", true, false, true},
+        {"unpacked into a shared folder", true, true, false},
+        {"an installation beside the program", false, false, false},
+    };
+    const fs::path top = fs::current_path();
+    const fs::path game = top / "Games" / "Vesk";
+    makeData(game);
+    fs::create_directory("elsewhere");
+    for (const auto& c : cases) {
+        platform::Places places =
+            placesWith((game / "vesk.exe").u8string(), ".", "", (top / "home").u8string(), "", "");
+        places.unpackedBesideProgram = c.unpackedBesideProgram;
+        if (c.inSharedFolder)
+            places.sharedFolders = {(top / "Games").u8string()};
+        fs::current_path("elsewhere");
+        const platform::FolderSearch search = platform::findFolders(places);
+        fs::current_path(top);
+        EXPECT_EQ(search.failure, "") << c.what;
+        EXPECT_EQ(search.folders.data, game.u8string()) << c.what;
+        EXPECT_EQ(search.folders.player,
+                  c.keptBeside ? game.u8string() : (top / "home" / "vesk").u8string())
+            << c.what;
+    }
+}
+
+// Started from its own folder without its data, the game names that folder once, and says what
+// to do where the system has advice for it.
+TEST(FolderSearch, MissingDataNamesEachFolderOnceWithTheAdvice) {
+    fs::create_directory("Vesk");
+    platform::Places places =
+        placesWith((fs::current_path() / "Vesk" / "vesk.exe").u8string(), ".", "", "", "", "");
+    places.missingDataAdvice = "Extract the whole zip";
+    const fs::path top = fs::current_path();
+    fs::current_path("Vesk");
+    const platform::FolderSearch search = platform::findFolders(places);
+    fs::current_path(top);
+    EXPECT_EQ(search.failure, "Couldn't find the game's data (the folder sprites) in " +
+                                  (top / "Vesk").u8string() + ". Extract the whole zip");
+}
+
 // Every sound is optional: a run folder without them starts, silent, instead of giving way to
 // an installed copy that would take the player's files elsewhere.
 TEST(FolderSearch, ARunFolderWithoutSoundsStartsSilent) {

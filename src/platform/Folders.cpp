@@ -24,18 +24,32 @@ std::string withoutTrailingSeparator(const fs::path& folder) {
     return (folder.has_filename() ? folder : folder.parent_path()).u8string();
 }
 
+// The data folder beside the program; "" when the program's own file is unknown.
+std::string besideProgram(const Places& places) {
+    if (places.executable.empty())
+        return "";
+    return withoutTrailingSeparator(
+        (fs::u8path(places.executable).parent_path() / fs::u8path(places.dataBesideProgram))
+            .lexically_normal());
+}
+
 // The installed data folders, in the order they are tried; the one beside the program only
 // when the program's own file is known, the one it was installed to only where there is one.
 std::vector<std::string> installedCandidates(const Places& places) {
     std::vector<std::string> candidates;
-    if (!places.executable.empty())
-        candidates.push_back(withoutTrailingSeparator(
-            (fs::u8path(places.executable).parent_path() / fs::u8path(places.dataBesideProgram))
-                .lexically_normal()));
-    if (!places.installedData.empty() &&
-        std::find(candidates.begin(), candidates.end(), places.installedData) == candidates.end())
-        candidates.push_back(places.installedData);
+    for (const std::string& candidate : {besideProgram(places), places.installedData})
+        if (!candidate.empty())
+            candidates.push_back(candidate);
     return candidates;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    return liesInside(a, b) && liesInside(b, a);
+}
+
+bool triedBefore(const std::string& folder, const std::vector<std::string>& tried) {
+    return std::any_of(tried.begin(), tried.end(),
+                       [&](const std::string& earlier) { return sameFolder(folder, earlier); });
 }
 
 bool isShared(const std::string& folder, const Places& places) {
@@ -53,11 +67,17 @@ FolderSearch foundInstalled(FolderSearch search, const std::string& data, const 
     return search;
 }
 
-std::string notFound(const std::vector<std::string>& tried) {
+std::string notFound(const std::vector<std::string>& tried, const std::string& advice) {
     std::string line = "Couldn't find the game's data (the folder sprites) in ";
     for (std::size_t k = 0; k < tried.size(); ++k)
         line += (k == 0 ? "" : k + 1 == tried.size() ? " or " : ", ") + tried[k];
-    return line;
+    return advice.empty() ? line : line + ". " + advice;
+}
+
+// The game the player unpacked keeps its own files beside its data.
+bool unpackedByThePlayer(const std::string& data, const Places& places) {
+    return places.unpackedBesideProgram && sameFolder(data, besideProgram(places)) &&
+           !isShared(data, places);
 }
 
 constexpr std::string_view unpackedSuffix = ".un";
@@ -98,11 +118,17 @@ FolderSearch findFolders(const Places& places) {
     if (holdsData("."))
         return isShared(working, places) ? foundInstalled(search, working, places) : search;
     for (const std::string& candidate : installedCandidates(places)) {
+        if (triedBefore(candidate, search.tried))
+            continue;
         search.tried.push_back(candidate);
-        if (holdsData(fs::u8path(candidate)))
+        if (!holdsData(fs::u8path(candidate)))
+            continue;
+        if (!unpackedByThePlayer(candidate, places))
             return foundInstalled(search, candidate, places);
+        search.folders = {candidate, candidate, places.copiesFolder};
+        return search;
     }
-    search.failure = notFound(search.tried);
+    search.failure = notFound(search.tried, places.missingDataAdvice);
     return search;
 }
 

@@ -42,6 +42,13 @@ struct Places {
     // A folder for the unpacked copies where the player's folder keeps only what must last (a
     // browser's storage, which would keep the copies too); "" elsewhere.
     std::string copiesFolder;
+    // True where data beside the program, outside the shared folders, is a game the player
+    // unpacked (Windows' zip): it keeps the player's files beside it, wherever it is started
+    // from. False where data beside the program is an installation (Linux's ../share/vesk).
+    bool unpackedBesideProgram = false;
+    // What a player whose game has no data should do, said after the folders looked at; "":
+    // nothing to add.
+    std::string missingDataAdvice;
 };
 
 struct FolderSearch {
@@ -54,9 +61,10 @@ struct FolderSearch {
 
 // The data folder is the first of these that holds "sprites": the working directory (which then
 // keeps the player's files as well, as a build folder always has, unless it lies in one of the
-// shared folders); the data installed beside the program, so a moved installation still works;
-// the folder it was installed to. The pictures are all the game needs; without its "sound"
-// folder it plays silent.
+// shared folders); the data installed beside the program, so a moved installation still works
+// (or the game the player unpacked there, which keeps the player's files beside it too); the
+// folder it was installed to. Each folder is looked at, and named in the failure, once. The
+// pictures are all the game needs; without its "sound" folder it plays silent.
 FolderSearch findFolders(const Places& places);
 
 // The places of this run: the program's own file, this build's folders, the environment and

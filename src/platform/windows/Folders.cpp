@@ -54,13 +54,18 @@ std::wstring fullFolder(const std::string& folder) {
 
 } // namespace
 
-// The installed game keeps its pictures and sounds beside vesk.exe and was put there by an
-// installer, so its own folder is the only place to look; the player's files go to the
-// application data folder, since the Program Files folders are every user's and never written.
+// The game keeps its pictures and sounds beside vesk.exe, so its own folder is the only place to
+// look. Installed there, in Program Files, it keeps the player's files in the application data
+// folder, since the Program Files folders are every user's and never written; unzipped anywhere
+// else by the player, it keeps them beside vesk.exe, however it was started.
 Places placesOfThisRun() {
     Places places;
     places.executable = programFile();
     places.dataBesideProgram = ".";
+    places.unpackedBesideProgram = true;
+    places.missingDataAdvice =
+        "Extract the whole zip (the folder Vesk) and start vesk.exe there, or install the game "
+        "again";
     places.dataHome = knownFolder(CSIDL_APPDATA, L"APPDATA");
     places.sharedFolders = {knownFolder(CSIDL_PROGRAM_FILES, L"ProgramFiles"),
                             environment(L"ProgramFiles"), environment(L"ProgramW6432"),
