@@ -49,8 +49,9 @@ void expectCleanEnd(const ProgramOutcome& outcome, const std::string& what) {
 
 class ProgramTest : public ProgramStartTest {};
 
-// Ctrl+C and SIGTERM end the game the way closing the window does. A game started with SIGINT
-// ignored (a script's background job) leaves it ignored and still ends on SIGTERM.
+// Ctrl+C, SIGTERM and SIGHUP end the game the way closing the window does. A game started with
+// SIGINT or SIGHUP ignored (a script's background job, nohup) leaves it ignored and still ends
+// on SIGTERM.
 TEST_F(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
     copyGameData();
     for (const QuitRequest& c : quitRequests()) {

@@ -111,6 +111,8 @@ std::vector<QuitRequest> quitRequests() {
         {"SIGTERM", {}, SIGTERM},
         {"SIGINT", {}, SIGINT},
         {"SIGTERM after an ignored SIGINT", {SIGINT}, SIGTERM},
+        {"SIGHUP", {}, SIGHUP},
+        {"SIGTERM after an ignored SIGHUP", {SIGHUP}, SIGTERM},
     };
 }
 
