@@ -56,9 +56,22 @@ struct PlantedKind {
     bool (*plant)(const std::filesystem::path& name);
 };
 
-// Everything this system can have under a name the game is about to create, the file the game
-// may have left there itself included; each link leads to the file "victim".
-std::vector<PlantedKind> plantedKinds();
+// What only this system can have under a name the game is about to create (links, folders,
+// devices ...); each link leads to the file "victim".
+std::vector<PlantedKind> systemPlantedKinds();
+
+// Everything this system can have under a name the game is about to create: the file the game
+// may have left there itself, then what the system adds.
+inline std::vector<PlantedKind> plantedKinds() {
+    std::vector<PlantedKind> kinds = {{"a file left behind", std::filesystem::file_type::regular,
+                                       [](const std::filesystem::path& name) {
+                                           std::ofstream(name, std::ios::binary) << "stale";
+                                           return true;
+                                       }}};
+    const std::vector<PlantedKind> more = systemPlantedKinds();
+    kinds.insert(kinds.end(), more.begin(), more.end());
+    return kinds;
+}
 
 // What is not a regular file and may stand under a name the game opens.
 std::vector<PlantedKind> irregularKinds();

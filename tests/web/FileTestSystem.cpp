@@ -24,13 +24,8 @@ void setVariable(const char* name, const char* value) {
         unsetenv(name);
 }
 
-std::vector<PlantedKind> plantedKinds() {
+std::vector<PlantedKind> systemPlantedKinds() {
     return {
-        {"a file left behind", fs::file_type::regular,
-         [](const fs::path& name) {
-             std::ofstream(name, std::ios::binary) << "stale";
-             return true;
-         }},
         {"a symbolic link", fs::file_type::symlink,
          [](const fs::path& name) {
              fs::create_symlink(fs::absolute("victim"), name);

@@ -33,13 +33,8 @@ void setVariable(const char* name, const char* value) {
                platform::widen(value != nullptr ? value : "").c_str());
 }
 
-std::vector<PlantedKind> plantedKinds() {
+std::vector<PlantedKind> systemPlantedKinds() {
     return {
-        {"a file left behind", fs::file_type::regular,
-         [](const fs::path& name) {
-             std::ofstream(name, std::ios::binary) << "stale";
-             return true;
-         }},
         {"a hard link", fs::file_type::regular,
          [](const fs::path& name) {
              std::error_code failed;
