@@ -78,12 +78,15 @@ stage_game() {
 
 # Every DLL the game loads must lie beside it or be a part of Windows (Wine's own copies name
 # those): a runtime library of the cross compiler that slipped into the link, such as
-# libwinpthread-1.dll, would be missing on a player's machine.
+# libwinpthread-1.dll, would be missing on a player's machine. vesk.exe loads SDL and
+# SDL_mixer late (delay-loaded), and the linker leaves those out of the header objdump reads:
+# their names are found among the program's strings, with any other DLL it names.
 check_imports() {
     local system=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows file dll
     [ -d "$system" ] || fail "no list of Windows' own DLLs in $system (package wine64)"
     for file in "$stage"/*.exe "$stage"/*.dll; do
-        for dll in $("$host-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+        for dll in $( ("$host-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p'
+                       "$host-strings" -a "$file" | grep -ix '[a-z0-9_.+-]*\.dll') | sort -u); do
             [ -f "$stage/$dll" ] || [ -f "$system/${dll,,}" ] ||
                 fail "$(basename "$file") needs $dll, which is neither shipped nor part of Windows"
         done
