@@ -118,7 +118,9 @@ InstalledGame installGame(const std::filesystem::path& folder) {
     copyProgram(folder);
     for (const char* data : {"sprites", "sound"})
         fs::copy(run / data, folder / data, fs::copy_options::recursive);
+    // Laid out as the player unzips it: outside Program Files, it keeps the player's files beside
+    // vesk.exe wherever it is started from.
     return {folder / "vesk.exe",
-            folder / "player/Vesk/sprites-credits.vsk.un",
+            folder / "sprites-credits.vsk.un",
             {"APPDATA=" + (folder / "player").u8string()}};
 }
