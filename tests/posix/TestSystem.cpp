@@ -13,31 +13,6 @@ bool runningAsRoot() {
     return getuid() == 0;
 }
 
-std::string mainLoopMissing() {
-    return "";
-}
-
-std::string audioThreadMissing() {
-    return "";
-}
-
-// GoogleTest's own capture, which copies the stream's descriptor.
-void captureStderr() {
-    testing::internal::CaptureStderr();
-}
-
-std::string capturedStderr() {
-    return testing::internal::GetCapturedStderr();
-}
-
-void captureStdout() {
-    testing::internal::CaptureStdout();
-}
-
-std::string capturedStdout() {
-    return testing::internal::GetCapturedStdout();
-}
-
 std::string spelledName(const std::string& name) {
     return name;
 }

@@ -16,31 +16,6 @@ bool runningAsRoot() {
     return false;
 }
 
-std::string mainLoopMissing() {
-    return "";
-}
-
-std::string audioThreadMissing() {
-    return "";
-}
-
-// GoogleTest's own capture, which copies the stream's descriptor.
-void captureStderr() {
-    testing::internal::CaptureStderr();
-}
-
-std::string capturedStderr() {
-    return testing::internal::GetCapturedStderr();
-}
-
-void captureStdout() {
-    testing::internal::CaptureStdout();
-}
-
-std::string capturedStdout() {
-    return testing::internal::GetCapturedStdout();
-}
-
 std::string spelledName(const std::string& name) {
     std::string spelled = name;
     std::replace(spelled.begin(), spelled.end(), '/', '\\');
