@@ -24,8 +24,6 @@ bool becomeOrdinaryUser() {
 
 const bool permissionBits = true;
 
-const char* const temporaryFolderVariable = "TMPDIR";
-
 bool finishesWithoutBlocking(const std::function<bool()>& work, bool asOrdinaryUser) {
     const pid_t child = fork();
     if (child == 0) {
@@ -48,13 +46,6 @@ bool finishesWithoutBlocking(const std::function<bool()>& work, bool asOrdinaryU
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return false;
-}
-
-void setVariable(const char* name, const char* value) {
-    if (value != nullptr)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
 }
 
 std::vector<PlantedKind> systemPlantedKinds() {

@@ -13,19 +13,6 @@ bool runningAsRoot() {
     return getuid() == 0;
 }
 
-std::string spelledName(const std::string& name) {
-    return name;
-}
-
-void makeFolder(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-}
-
-void removeFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
 // The program in bin, its data in share/vesk, where it looks beside itself.
 InstalledGame installGame(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;

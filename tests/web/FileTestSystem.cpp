@@ -10,18 +10,9 @@ namespace fs = std::filesystem;
 
 const bool permissionBits = true;
 
-const char* const temporaryFolderVariable = "TMPDIR";
-
 // Nothing the tests plant here blocks (no FIFO can be made), so the work runs in the test itself.
 bool finishesWithoutBlocking(const std::function<bool()>& work, bool asOrdinaryUser) {
     return !asOrdinaryUser && work();
-}
-
-void setVariable(const char* name, const char* value) {
-    if (value != nullptr)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
 }
 
 std::vector<PlantedKind> systemPlantedKinds() {

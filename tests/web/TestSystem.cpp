@@ -97,19 +97,6 @@ std::string capturedStdout() {
     return endCapture(STDOUT_FILENO);
 }
 
-std::string spelledName(const std::string& name) {
-    return name;
-}
-
-void makeFolder(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-}
-
-void removeFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
 // Only the tests that start the program install it.
 InstalledGame installGame(const std::filesystem::path&) {
     ADD_FAILURE() << programsMissing();
