@@ -252,12 +252,26 @@
 
     function resumeSound() {
         const context = audioContext();
-        if (context && context.state === 'suspended') {
-            const resumed = context.resume();
+        if (context && context.state === 'suspended')
+            context.resume();
+        showSoundNote();
+    }
+
+    // A resume still pending when the game's shut-down closes the context fails. That is
+    // no fault, and SDL leaves its own resumes unanswered: Tab as the first key after a
+    // load asks for sound and ends the game at once. Every resume's failure is answered
+    // here; sound that does not start leaves the line about sound shown.
+    function answerFailedResumes() {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context)
+            return;
+        const resume = Context.prototype.resume;
+        Context.prototype.resume = function () {
+            const resumed = resume.apply(this, arguments);
             if (resumed && resumed.catch)
                 resumed.catch(function () {});
-        }
-        showSoundNote();
+            return resumed;
+        };
     }
 
     function showSoundNote() {
@@ -409,8 +423,7 @@
         window.addEventListener('pagehide', onPageHide);
         // An error thrown out of the game stops its loop. A promise the game lets fail once
         // it runs (a refused pointer lock, say) stops nothing; while loading, one is a file
-        // or the program that did not come. An ended game leaves some behind (a resume of its
-        // sound, which its shut-down closed): nothing to tell anyone.
+        // or the program that did not come. An ended game has nothing left to tell anyone.
         window.addEventListener('error', function (event) {
             fail((isRunning() ? 'Vesk stopped: ' : 'Vesk could not be loaded: ') +
                 describe(event.error || event.message));
@@ -426,6 +439,7 @@
     function start() {
         if ('ontouchstart' in window || navigator.maxTouchPoints > 0)
             document.documentElement.classList.add('touch');
+        answerFailedResumes();
         listen();
         fit();
         showProgress();

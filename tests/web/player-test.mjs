@@ -656,6 +656,10 @@ async function highScoreSurvivesReload(player) {
 
 async function tabEndsGame(player) {
     const how = player.size.touch ? 'the Quit button' : 'Tab';
+    // Tab as the first key after a load asks SDL to resume the sound and ends the game, whose
+    // shut-down closes the sound: a resume still pending then fails. Such a race, made sure of
+    // here, must leave nothing on the console.
+    await player.evaluate(`(() => { const c = new AudioContext(); c.resume(); c.close(); })()`);
     if (player.size.touch) {
         await player.tapElement('quit-key');
     } else {
