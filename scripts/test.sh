@@ -37,6 +37,17 @@ unpack_compat_sdl() {
     dirname "$(find "$folder/root" -name libSDL-1.2.so.0 | head -n 1)"
 }
 
+# The tests' programs open real windows, which Wine's null graphics driver keeps off the screen
+# (and needs no X server). Wine's desktop chooses its driver when it starts: a prefix that had
+# another is set and its Wine restarted.
+headless_wine() {
+    grep -q '^"Graphics"="null"' "$WINEPREFIX/user.reg" 2>/dev/null && return
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    wineserver -k
+    wineserver -w
+    wineserver -p
+}
+
 # The Windows build's tests under Wine, in the build's own prefix. Wine's services start with the
 # first program and inherit its output: started here first, detached, so that no test's output
 # pipe stays open behind them and ctest never waits on it.
@@ -47,6 +58,7 @@ run_windows_tests() {
     wineserver -p
     trap 'wineserver -k || true' EXIT
     wine wineboot --init </dev/null >/dev/null 2>&1
+    headless_wine
     cd "$dir"
     timeout 1800 ctest --output-on-failure -j "$(nproc)"
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 1800 \

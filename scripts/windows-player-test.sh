@@ -6,9 +6,10 @@
 # game's icon, a click on PLAY starts a game, a tile dragged with the mouse slides into its hole,
 # Escape opens the menu, Tab quits with exit 0, and the game wrote only into its own folder and
 # left no unpacked copy there. The installer, run silently: the game lands in Program Files with
-# its shortcut and its Add/Remove Programs entry; started from elsewhere it keeps the player's
-# files in %APPDATA%\Vesk and writes nothing under Program Files; the silent uninstaller removes
-# all of it but the player's files.
+# its shortcut and its Add/Remove Programs entry; started from elsewhere (and ended with Tab) or
+# from its own folder (and ended with Alt+F4) it keeps the player's files in %APPDATA%\Vesk,
+# leaves no unpacked copy there and writes nothing under Program Files; the silent uninstaller
+# removes all of it but the player's files.
 # Prints one line per check; any failure ends it with a line saying what failed. Every screenshot
 # is kept in build-windows/player-test/screenshots.
 set -euo pipefail
@@ -148,13 +149,15 @@ start_game() {
 }
 
 # Tab quits; the game must end by itself with exit 0.
+# Ends the game with the key given (Tab by default; Alt+F4 closes the window) and waits for it.
 quit_game() {
-    xdotool key Tab
+    local key="${2:-Tab}"
+    xdotool key "$key"
     local status=0
     wait "$game_pid" || status=$?
     game_pid=""
-    [ "$status" -eq 0 ] || fail "the game ended with exit $status after Tab (see $work/$1.log)"
-    pass "Tab quits with exit 0"
+    [ "$status" -eq 0 ] || fail "the game ended with exit $status after $key (see $work/$1.log)"
+    pass "$key quits with exit 0"
 }
 
 check_title() {
@@ -328,17 +331,20 @@ install_game() {
     pass "installed silently in Program Files, with its shortcut and its uninstall entry"
 }
 
-# Plays the installed game started in `folder`, then quits it: while it runs, its unpacked copy is
-# among the player's files, and nothing under Program Files changes.
+# Plays the installed game started in `folder`, then quits it with the key: while it runs, its
+# unpacked copy is among the player's files, gone once it has ended, and nothing under Program
+# Files changes.
 play_installed() {
-    local folder="$1" name="$2"
+    local folder="$1" name="$2" key="$3"
     touch "$work/before-$name"
     start_game "$folder" 'C:\Program Files\Vesk\vesk.exe' "$name"
     unpacked_copy() { [ -n "$(find "$appdata/Vesk" -name '*.un' 2>/dev/null)" ]; }
     wait_for "unpacked copy in $appdata/Vesk" unpacked_copy
     snap "$name"
     pass "started from $folder, the installed game keeps its files in %APPDATA%\\Vesk"
-    quit_game "$name"
+    quit_game "$name" "$key"
+    ! unpacked_copy || fail "unpacked copies left in $appdata/Vesk after $key"
+    pass "no unpacked copy left in %APPDATA%\\Vesk"
     local written
     written="$(find "$program_files" -newer "$work/before-$name")"
     [ -z "$written" ] || fail "the installed game wrote under Program Files: $written"
@@ -373,8 +379,8 @@ start_wine
 play_from_zip
 install_game
 mkdir -p "$work/elsewhere"
-play_installed "$work/elsewhere" installed
-# The Start-menu shortcut starts the game in its own folder.
-play_installed "$program_files/Vesk" installed-shortcut
+play_installed "$work/elsewhere" installed Tab
+# The Start-menu shortcut starts the game in its own folder; the window's close ends it.
+play_installed "$program_files/Vesk" installed-shortcut alt+F4
 uninstall_game
 echo "All checks passed. Screenshots: $shots"

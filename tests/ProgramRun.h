@@ -60,6 +60,9 @@ struct QuitRequest {
     std::string what;
     std::vector<int> ignored;
     int ending;
+    // Laid over the program's environment so that the request can reach it: on Windows a real
+    // window to close.
+    std::vector<std::string> environment;
 };
 
 // Every such way the system has that a test can send.
@@ -93,9 +96,9 @@ class ProgramRun {
     // as in waitUntilPlaying; false as soon as it ends.
     bool keepsPlaying();
 
-    // SIGINT and SIGTERM on POSIX; on Windows both are the Ctrl+C of the program's console (see
-    // tests/windows/ProgramRun.cpp). False when it cannot be sent: a Windows program without a
-    // console of its own, which finish() then ends at once.
+    // The signal on POSIX; on Windows every number closes the program's window, as the player
+    // does (see tests/windows/ProgramRun.cpp). False when it cannot be sent: a Windows program
+    // without a window (the dummy video driver makes none), which finish() then ends at once.
     bool signal(int number);
 
     // Waits for the end (killing a program that never ends) and collects its output.

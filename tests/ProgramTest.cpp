@@ -57,14 +57,14 @@ TEST_F(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
     for (const QuitRequest& c : quitRequests()) {
         ProgramSetup setup;
         setup.ignoredSignals = c.ignored;
+        setup.environment = c.environment;
         ProgramRun program(setup);
         ASSERT_TRUE(program.waitUntilPlaying()) << c.what;
         for (int number : c.ignored) {
             program.signal(number);
             EXPECT_TRUE(program.keepsPlaying()) << c.what << ": ended on signal " << number;
         }
-        if (!program.signal(c.ending))
-            GTEST_SKIP() << c.what << " cannot reach a program without a console";
+        ASSERT_TRUE(program.signal(c.ending)) << c.what;
         expectCleanEnd(program.finish(), c.what);
     }
 }
@@ -75,15 +75,18 @@ TEST_F(ProgramTest, EndsLikeAClosedWindowOnTheQuitSignalsItWasNotToIgnore) {
 TEST_F(ProgramTest, PlaysInstalledInAFolderOfAnyName) {
     for (const char* name : {u8"J\u00f6rg \u5c71\u7530", "con"}) {
         const InstalledGame game = installGame(fs::current_path() / fs::u8path(name));
+        const QuitRequest quit = quitRequests().front();
         ProgramSetup setup;
         setup.program = game.program.u8string();
         setup.environment = game.environment;
+        setup.environment.insert(setup.environment.end(), quit.environment.begin(),
+                                 quit.environment.end());
         ProgramRun program(setup);
-        ASSERT_TRUE(program.waitUntilPlaying(game.unpackedCopy)) << name;
+        ASSERT_TRUE(program.waitUntilPlaying(game.unpackedCopy))
+            << name << ": " << program.finish().errors;
         EXPECT_TRUE(fs::exists(game.unpackedCopy)) << name;
-        const QuitRequest quit = quitRequests().front();
-        if (program.signal(quit.ending))
-            expectCleanEnd(program.finish(), quit.what);
+        ASSERT_TRUE(program.signal(quit.ending)) << name;
+        expectCleanEnd(program.finish(), quit.what);
     }
 }
 

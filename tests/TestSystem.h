@@ -38,14 +38,21 @@ std::string capturedStderr();
 void captureStdout();
 std::string capturedStdout();
 
-// The build's game laid out in the folder as the system installs it, to be started from
-// elsewhere.
+// The build's game installed as the system installs it, to be started from elsewhere: in the
+// folder, or where the system keeps its programs (Windows' Program Files) in a folder named as
+// that one is, until the InstalledGame is gone.
 struct InstalledGame {
     std::filesystem::path program;
     // Where it unpacks its packed picture.
     std::filesystem::path unpackedCopy;
-    // "NAME=value" entries that keep its player's files inside the folder.
+    // "NAME=value" entries that keep its player's files beside it in the test's folder.
     std::vector<std::string> environment;
+    // What it laid out outside the test's own folder; removed with it.
+    std::filesystem::path outsideTheTest;
+    ~InstalledGame() {
+        if (!outsideTheTest.empty())
+            removeFolder(outsideTheTest);
+    }
 };
 InstalledGame installGame(const std::filesystem::path& folder);
 

@@ -80,6 +80,27 @@ TEST(HighScoreWindowsTest, AScoreFileItMayNotWriteIsLeftAlone) {
     }
 }
 
+// Whether the game lies under Program Files is asked of folders as Windows names them: in any
+// letter case and with either separator, and a folder named like a device (con) at the end is
+// still a folder.
+TEST(InstalledWindowsTest, FoldersLieInsideProgramFilesAsWindowsNamesThem) {
+    const struct {
+        const char* folder;
+        bool inside;
+    } cases[] = {
+        {"C:\\Program Files\\Vesk", true},
+        {"c:/program files/vesk/", true},
+        {"C:\\Program Files", true},
+        {"C:\\Program Files\\games\\con", true},
+        {"C:\\Program Files\\nul", true},
+        {"C:\\Program Files (x86)\\Vesk", false},
+        {"C:\\Program Files\\..\\Vesk", false},
+        {"C:\\con", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::liesInside(c.folder, "C:\\Program Files\\"), c.inside) << c.folder;
+}
+
 // Installed under Program Files the game never writes there, even started in that very folder
 // (as a shortcut starts it) and even where the folder happens to be writable: the player's files
 // go to "Vesk" in the application data folder, made at the first start, and the score is kept
@@ -89,12 +110,13 @@ TEST(InstalledWindowsTest, ThePlayersFilesGoToTheApplicationDataFolder) {
     const fs::path roaming = top / fs::u8path(u8"J\u00f6rg \u5c71\u7530") / "Roaming";
     const fs::path installed = top / "Program Files/Vesk";
     fs::create_directories(installed / "sprites");
-    // Named in other letters than the folder: Windows compares names whatever their case.
-    setVariable("ProgramFiles", (top / "program files").u8string().c_str());
-    setVariable("APPDATA", roaming.u8string().c_str());
-    const platform::Places places = platform::placesOfThisRun();
-    setVariable("ProgramFiles", nullptr);
-    setVariable("APPDATA", nullptr);
+    const platform::Places places = [&] {
+        // Named in other letters than the folder: Windows compares names whatever their case.
+        const ScopedVariable programFiles("ProgramFiles",
+                                          (top / "program files").u8string().c_str());
+        const ScopedVariable appdata("APPDATA", roaming.u8string().c_str());
+        return platform::placesOfThisRun();
+    }();
     fs::current_path(installed);
     const platform::FolderSearch search = platform::findFolders(places);
     EXPECT_EQ(search.folders.data, installed.lexically_normal().u8string());

@@ -1,8 +1,7 @@
-// A console program runs in a console of its own, as when a player starts it from a command
-// prompt: the Ctrl+C that ends it there reaches it and nothing else. Ctrl+Break and a console's
-// close cannot be sent from outside under Wine, and with the dummy video driver there is no
-// window to close, so Ctrl+C stands for every request to quit; a program for the desktop has
-// no console, and nothing can ask it to quit.
+// vesk.exe is a program for the desktop: it has no console, so no Ctrl+C reaches it, and the
+// player ends it by closing its window. The programs started here to be asked to quit get a real
+// window (SDL's windib driver; the tests' Wine prefix draws with its null driver, so nothing
+// shows), and closing it stands for every request to quit.
 #include "ProgramRun.h"
 
 #include "platform/windows/Wide.h"
@@ -55,20 +54,26 @@ std::wstring environmentBlock(const std::vector<std::string>& entries) {
     return block + L'\0';
 }
 
-// The test process shares the program's console while it sends the Ctrl+C and must outlive
-// it; the handler stays, since the event reaches it on a thread of its own, at any later time.
-BOOL WINAPI outliveControlC(DWORD event) {
-    return event == CTRL_C_EVENT;
-}
-
-bool sendControlC(DWORD processId) {
-    static const bool handled = SetConsoleCtrlHandler(outliveControlC, TRUE);
-    (void)handled;
-    FreeConsole();
-    const bool sent = AttachConsole(processId) && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-    FreeConsole();
-    AttachConsole(ATTACH_PARENT_PROCESS);
-    return sent;
+// Sends WM_CLOSE to the process's windows titled Vesk, as the window's close button does;
+// false when it has none.
+bool closeWindows(DWORD processId) {
+    struct Search {
+        DWORD processId;
+        bool found;
+    } search{processId, false};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            Search& search = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t title[8] = L"";
+            GetWindowTextW(window, title, 8);
+            if (owner == search.processId && std::wstring(title) == L"Vesk")
+                search.found = PostMessageW(window, WM_CLOSE, 0, 0) || search.found;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void closeHandle(HANDLE& handle) {
@@ -89,7 +94,7 @@ std::string startLimitsMissing() {
 }
 
 std::vector<QuitRequest> quitRequests() {
-    return {{"Ctrl+C", {}, SIGINT}};
+    return {{"closing the window", {}, SIGTERM, {"SDL_VIDEODRIVER=windib"}}};
 }
 
 // Reads a pipe to its end on a thread of its own, so a program that writes much never blocks.
@@ -185,8 +190,8 @@ ProgramRun::ProgramRun(const ProgramSetup& setup) : process_(std::make_unique<Pr
     start.hStdOutput = process_->out.start();
     start.hStdError = process_->errors.start();
     const bool started = CreateProcessW(widen(program).c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT,
-                                        environment.data(), nullptr, &start, &process_->info);
+                                        CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr,
+                                        &start, &process_->info);
     EXPECT_TRUE(started) << program << ": error " << GetLastError();
     process_->out.programHasIt();
     process_->errors.programHasIt();
@@ -210,9 +215,8 @@ std::chrono::nanoseconds ProgramRun::processorTime() const {
     return std::chrono::nanoseconds((hundreds(kernel) + hundreds(user)) * 100);
 }
 
-bool ProgramRun::signal(int number) {
-    EXPECT_TRUE(number == SIGINT || number == SIGTERM) << "signal " << number;
-    process_->unreachable = !sendControlC(process_->info.dwProcessId);
+bool ProgramRun::signal(int) {
+    process_->unreachable = !closeWindows(process_->info.dwProcessId);
     return !process_->unreachable;
 }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 
 // Windows names pipes only under \\.\pipe\, never inside a folder.
@@ -65,8 +67,6 @@ void removeFolder(const std::filesystem::path& folder) {
     removeVerbatim(verbatim(folder).wstring(), FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The program with its libraries and its data side by side; its player's folder is Vesk in
-// the application data folder that APPDATA names.
 namespace {
 
 // The program and the DLLs it needs, without its data.
@@ -86,16 +86,27 @@ ProgramWithoutData programWithoutData(const std::filesystem::path& folder) {
     return {folder / "vesk.exe", folder};
 }
 
+// As the installer lays it out: the program, its libraries and its data side by side under
+// Program Files, in a folder of the test's own there. Its player's files go to Vesk in the
+// application data folder, which APPDATA names beside the folder: "con appdata", since no
+// application data lies inside a folder named con.
 InstalledGame installGame(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
-    const fs::path run = fs::u8path(VESK_RUN_DIR);
-    makeFolder(folder);
-    copyProgram(folder);
+    wchar_t programFiles[MAX_PATH] = L".";
+    EXPECT_EQ(
+        SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles),
+        S_OK)
+        << "no Program Files folder";
+    const fs::path outside = fs::path(programFiles) / fs::current_path().filename();
+    const fs::path installed = outside / folder.filename();
+    makeFolder(installed);
+    copyProgram(installed);
     for (const char* data : {"sprites", "sound"})
-        fs::copy(run / data, folder / data, fs::copy_options::recursive);
-    // Laid out as the player unzips it: outside Program Files, it keeps the player's files beside
-    // vesk.exe wherever it is started from.
-    return {folder / "vesk.exe",
-            folder / "sprites-credits.vsk.un",
-            {"APPDATA=" + (folder / "player").u8string()}};
+        fs::copy(fs::u8path(VESK_RUN_DIR) / data, installed / data, fs::copy_options::recursive);
+    const fs::path appdata =
+        folder.parent_path() / fs::u8path(folder.filename().u8string() + " appdata");
+    return {installed / "vesk.exe",
+            appdata / "Vesk/sprites-credits.vsk.un",
+            {"APPDATA=" + appdata.u8string()},
+            outside};
 }

@@ -12,17 +12,23 @@
 namespace fs = std::filesystem;
 
 TEST(UnzippedGame, KeepsThePlayersFilesBesideItWhereverItIsStarted) {
-    const InstalledGame game = installGame(fs::current_path() / "Vesk");
+    // As the zip unpacks: the program, its libraries and its data in the folder Vesk.
+    const fs::path folder = fs::current_path() / "Vesk";
+    const fs::path vesk = programWithoutData(folder).program;
+    for (const char* data : {"sprites", "sound"})
+        fs::copy(fs::u8path(VESK_RUN_DIR) / data, folder / data, fs::copy_options::recursive);
+    const QuitRequest quit = quitRequests().front();
     ProgramSetup setup;
-    setup.program = game.program.u8string();
+    setup.program = vesk.u8string();
     // Started from the test's folder, with an application data folder of its own.
-    setup.environment = {"APPDATA=" + (fs::current_path() / "appdata").u8string()};
-    const fs::path besideProgram = game.program.parent_path() / "sprites-credits.vsk.un";
+    setup.environment = quit.environment;
+    setup.environment.push_back("APPDATA=" + (fs::current_path() / "appdata").u8string());
+    const fs::path besideProgram = folder / "sprites-credits.vsk.un";
     ProgramRun program(setup);
     ASSERT_TRUE(program.waitUntilPlaying(besideProgram));
     EXPECT_FALSE(fs::exists(fs::current_path() / "appdata" / "Vesk"));
-    const QuitRequest quit = quitRequests().front();
-    if (program.signal(quit.ending)) {
-        EXPECT_TRUE(program.finish().exited);
-    }
+    ASSERT_TRUE(program.signal(quit.ending));
+    const ProgramOutcome outcome = program.finish();
+    EXPECT_EQ(outcome.code, 0) << outcome.errors;
+    EXPECT_FALSE(fs::exists(besideProgram));
 }

@@ -41,10 +41,11 @@ std::string programFile() {
 }
 
 // The folder as the system would open it: absolute, one kind of separator, no "." or "..",
-// and no separator at its end.
+// and no separator at its end. Resolved with a separator at its end, since Windows takes a
+// path that ends in a device's name (C:\Games\con) for the device.
 std::wstring fullFolder(const std::string& folder) {
     const std::wstring wide = widen(folder);
-    std::wstring full = fullPath(wide);
+    std::wstring full = fullPath(wide + L"\\");
     if (full.empty())
         return wide;
     while (!full.empty() && full.back() == L'\\')
