@@ -6,11 +6,12 @@ enable_language(RC)
 set(VESK_WINDOWS_RESOURCE_DIR ${CMAKE_BINARY_DIR}/windows)
 set(VESK_WINDOWS_ICONS ${VESK_WINDOWS_RESOURCE_DIR}/vesk.ico
                        ${VESK_WINDOWS_RESOURCE_DIR}/vesk-window.ico)
+# The installer's picture comes with them, for scripts/package-windows.sh.
 add_custom_command(
-  OUTPUT ${VESK_WINDOWS_ICONS}
-  COMMAND ${VESK_GEN} --windows-icons ${VESK_WINDOWS_RESOURCE_DIR}
+  OUTPUT ${VESK_WINDOWS_ICONS} ${VESK_WINDOWS_RESOURCE_DIR}/installer-side.bmp
+  COMMAND ${VESK_GEN} --windows-pictures ${VESK_WINDOWS_RESOURCE_DIR}
   DEPENDS ${VESK_GEN}
-  COMMENT "Drawing the Windows icons"
+  COMMENT "Drawing the Windows icons and the installer's picture"
   VERBATIM)
 
 set(VESK_WINDOWS_RC ${VESK_WINDOWS_RESOURCE_DIR}/vesk.rc)

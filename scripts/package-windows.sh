@@ -121,11 +121,29 @@ write_file_lists() {
     } >"$list"
 }
 
+# The installer's licence page: the game's licence, after a word on its libraries'. Each
+# paragraph is one line, which the page's box wraps to its width.
+write_licence_page() {
+    {
+        echo "Vesk is free software under the MIT licence below."
+        echo
+        echo "SDL.dll, SDL_mixer.dll and libmikmod-3.dll are under the GNU Lesser General" \
+            "Public License; zlib, built into vesk.exe, is under the zlib licence. Their" \
+            "licence texts are in the folder licences beside the game."
+        echo
+        awk 'BEGIN { RS = ""; ORS = "\n\n" } { gsub(/\n/, " "); print }' "$root/LICENSE"
+    } >"$package/licence.txt.lf"
+    crlf "$package/licence.txt.lf" "$1"
+    rm "$package/licence.txt.lf"
+}
+
 make_setup() {
-    local list="$package/files.nsh"
+    local list="$package/files.nsh" licence="$package/licence.txt"
     write_file_lists "$list"
-    makensis -V2 -DVERSION="$version" -DFILES="$list" -DOUTFILE="$setup" \
+    write_licence_page "$licence"
+    makensis -V2 -DVERSION="$version" -DFILES="$list" -DOUTFILE="$setup" -DLICENCE="$licence" \
         -DSIZE_KB="$(du -sk "$stage" | cut -f1)" -DICON="$build/windows/vesk.ico" \
+        -DSIDE="$build/windows/installer-side.bmp" \
         "$root/dist/windows/vesk.nsi" >"$package/makensis.log" 2>&1 ||
         fail "makensis failed; its output is in $package/makensis.log"
 }

@@ -40,6 +40,7 @@ game_log=""
 xvfb_pid=""
 window=""
 shot_count=0
+kept_page=""
 
 fail() {
     echo "windows-player-test.sh: FAILED: $*" >&2
@@ -148,7 +149,6 @@ start_game() {
     xdotool windowfocus "$window"
 }
 
-# Tab quits; the game must end by itself with exit 0.
 # Ends the game with the key given (Tab by default; Alt+F4 closes the window) and waits for it.
 quit_game() {
     local key="${2:-Tab}"
@@ -368,6 +368,92 @@ uninstall_game() {
     pass "uninstalled silently; the player's files in %APPDATA%\\Vesk stay"
 }
 
+# The window titled `1` (a pattern for xdotool), in `window`.
+find_window_named() {
+    window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"
+    [ -n "$window" ]
+}
+
+# The window's size as a box for changed_pixels, from a picture of it.
+whole_box() {
+    identify -format '%wx%h+0+0' "$1"
+}
+
+# Whether the window's picture holds still for half a second: its page is drawn.
+page_settled() {
+    shoot || return 1
+    cp "$last_shot" "$work/page.png"
+    sleep 0.5
+    shoot || return 1
+    [ "$(changed_pixels "$work/page.png" "$last_shot" "$(whole_box "$last_shot")")" -eq 0 ]
+}
+
+# Whether the window now shows another page than the picture kept last, and holds still on it.
+new_page_shown() {
+    shoot || return 1
+    [ "$(changed_pixels "$kept_page" "$last_shot" "$(whole_box "$last_shot")")" -gt 0 ] &&
+        page_settled
+}
+
+# Presses `key` in the wizard and keeps the page that follows as `name`.
+turn_page() {
+    local key="$1" name="$2"
+    xdotool windowfocus "$window"
+    xdotool key "$key"
+    wait_for "page $name" new_page_shown
+    keep "$name"
+    kept_page="$last_shot"
+}
+
+# The installer and the uninstaller with their pages, as a player clicks through them; a picture
+# of each page is kept. The last page's "Start Vesk", left ticked, starts the game.
+walk_installer_pages() {
+    echo "== The installer's pages"
+    (exec wine "$setup" >"$work/setup-pages.log" 2>&1) &
+    game_pid=$!
+    wait_for "window of the installer" find_window_named "^Vesk $version Setup"
+    wait_for "picture of the installer's first page" page_settled
+    keep setup-licence
+    kept_page="$last_shot"
+    turn_page Return setup-folder
+    # The page of the files being copied turns by itself to the last page, whose side shows the
+    # game's picture: night blue where the other pages have their white head.
+    xdotool key Return
+    finished_page_shown() {
+        shoot && [ "$(convert "$last_shot" -format '%[hex:p{10,10}]' info:)" = 0E1022 ]
+    }
+    wait_for "last page of the installer" finished_page_shown
+    keep setup-finished
+    [ -f "$program_files/Vesk/vesk.exe" ] || fail "the installer's pages installed no game"
+    pass "the installer shows its licence, folder and last pages (see the screenshots)"
+    local installer="$game_pid"
+    xdotool key Return
+    wait "$installer" || fail "the installer failed after its last page"
+    game_pid=""
+    wait_for "window of the game started by \"Start Vesk\"" find_window_named '^Vesk$'
+    unpacked_copy() { [ -n "$(find "$appdata/Vesk" -name '*.un' 2>/dev/null)" ]; }
+    wait_for "unpacked copy in $appdata/Vesk" unpacked_copy
+    snap started-by-setup
+    pass "\"Start Vesk\" on the last page starts the installed game"
+    xdotool windowfocus "$window"
+    xdotool key Tab
+    game_gone() { ! find_window_named '^Vesk$' && ! unpacked_copy; }
+    wait_for "end of the game after Tab, without its copies" game_gone
+
+    # The uninstaller goes on from a copy of itself, and the program started ends at once.
+    wine 'C:\Program Files\Vesk\uninstall.exe' </dev/null >"$work/uninstall-pages.log" 2>&1 ||
+        fail "the uninstaller did not start"
+    wait_for "window of the uninstaller" find_window_named '^Vesk Uninstall'
+    wait_for "picture of the uninstaller's first page" page_settled
+    keep uninstall-confirm
+    kept_page="$last_shot"
+    turn_page Return uninstall-done
+    uninstalled() { [ ! -e "$program_files/Vesk" ]; }
+    wait_for "Program Files without Vesk after uninstalling" uninstalled
+    xdotool key Return
+    pass "the uninstaller shows its pages and removes the game (see the screenshots)"
+}
+
 [ -f "$zip" ] && [ -f "$setup" ] ||
     fail "no $zip and $setup: make them with scripts/package-windows.sh"
 "$root/scripts/setup.sh" "$build/apt.log" xvfb xdotool imagemagick x11-utils icoutils unzip \
@@ -383,4 +469,5 @@ play_installed "$work/elsewhere" installed Tab
 # The Start-menu shortcut starts the game in its own folder; the window's close ends it.
 play_installed "$program_files/Vesk" installed-shortcut alt+F4
 uninstall_game
+walk_installer_pages
 echo "All checks passed. Screenshots: $shots"

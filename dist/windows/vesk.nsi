@@ -7,12 +7,15 @@
 ;               name every file and folder of STAGE; the uninstaller removes exactly those
 ;   SIZE_KB     the installed size in KiB, for Add/Remove Programs
 ;   ICON        the program's icon file
+;   SIDE        the picture beside the last page (164 × 314, drawn by the data generator)
+;   LICENCE     the text of the licence page: the game's licence and its libraries'
 ;   OUTFILE     the installer to write
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
+!include "MUI2.nsh"
 !include "x64.nsh"
 !include "${FILES}"
 
@@ -22,8 +25,7 @@ RequestExecutionLevel admin
 Name "Vesk"
 Caption "Vesk ${VERSION} Setup"
 OutFile "${OUTFILE}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
+BrandingText "Vesk ${VERSION}"
 InstallDir "$PROGRAMFILES64\Vesk"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
@@ -36,10 +38,27 @@ VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 The Vesk developers"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE}"
+
+; The licences ask for nothing to be agreed to: the page informs, and Next goes on.
+!define MUI_LICENSEPAGE_TEXT_TOP "Vesk and the libraries it comes with are free software."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "You may play, copy and share Vesk under these terms."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Start Vesk"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartGame
+!insertmacro MUI_PAGE_FINISH
+
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Vesk will be removed from the folder below. Your scores in %APPDATA%\Vesk are kept."
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
 
 ; A 64-bit program: its key belongs in the 64-bit registry view, and the Start menu and the
 ; program's folder are the machine's, not the installing user's.
@@ -54,6 +73,12 @@ FunctionEnd
 
 Function un.onInit
     !insertmacro MachineWide
+FunctionEnd
+
+; The installer runs with the administrator's rights, which the game must not inherit: Explorer
+; starts it as the user who is signed in, so that the scores go to that user's %APPDATA%\Vesk.
+Function StartGame
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\vesk.exe"'
 FunctionEnd
 
 Section "Vesk"

@@ -3,6 +3,7 @@
 #include "BmpEncoder.h"
 #include "DesktopIcons.h"
 #include "FileOutput.h"
+#include "InstallerArt.h"
 #include "PngEncoder.h"
 #include "ScreenArt.h"
 
@@ -71,10 +72,11 @@ std::vector<std::uint8_t> encodeIco(const std::vector<Raster>& pictures) {
     return out;
 }
 
-void writeWindowsIcons(const std::string& dir) {
+void writeWindowsPictures(const std::string& dir) {
     writeFileBytes(dir + "/vesk.ico", encodeIco({desktopIcon(16), desktopIcon(32), desktopIcon(48),
                                                  desktopIcon(pngSide)}));
     writeFileBytes(dir + "/vesk-window.ico", encodeIco({drawIcon()}));
+    writeFileBytes(dir + "/installer-side.bmp", encodeBmp(drawInstallerSide()));
 }
 
 } // namespace art

@@ -13,9 +13,10 @@ namespace art {
 // would take 200 KB). Every picture must be square, at most 256 pixels.
 std::vector<std::uint8_t> encodeIco(const std::vector<Raster>& pictures);
 
-// The icons the Windows program carries, for its resource script:
-//   `dir`/vesk.ico          the menu icon at 16, 32, 48 and 256 pixels (Explorer, taskbar)
-//   `dir`/vesk-window.ico   the window icon alone, the very 32 × 32 picture the game shows
-void writeWindowsIcons(const std::string& dir);
+// The pictures of the Windows program and its installer:
+//   `dir`/vesk.ico            the menu icon at 16, 32, 48 and 256 pixels (Explorer, taskbar)
+//   `dir`/vesk-window.ico     the window icon alone, the very 32 × 32 picture the game shows
+//   `dir`/installer-side.bmp  the picture beside the installer's last page
+void writeWindowsPictures(const std::string& dir);
 
 } // namespace art

@@ -2,8 +2,9 @@
 //   vesk_gen RUN_DIR                        the game's data: RUN_DIR/sprites and RUN_DIR/sound
 //   vesk_gen --icon FILE                    the window icon as a C array initialiser
 //   vesk_gen --desktop-icons THEME_DIR NAME the menu icon, THEME_DIR/<N>x<N>/apps/NAME.png
-//   vesk_gen --windows-icons DIR            the Windows program's icons, DIR/vesk.ico and
-//                                           DIR/vesk-window.ico
+//   vesk_gen --windows-pictures DIR         the Windows program's icons, DIR/vesk.ico and
+//                                           DIR/vesk-window.ico, and its installer's picture,
+//                                           DIR/installer-side.bmp
 //   vesk_gen --contact-sheet OUT_DIR RUN_DIR
 //       contact.png and board.png in OUT_DIR, from the pictures as written in RUN_DIR
 #include "ContactSheet.h"
@@ -19,7 +20,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: vesk_gen RUN_DIR | --icon FILE | --desktop-icons THEME_DIR NAME | "
-                         "--windows-icons DIR | --contact-sheet OUT_DIR RUN_DIR\n");
+                         "--windows-pictures DIR | --contact-sheet OUT_DIR RUN_DIR\n");
     return 2;
 }
 
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
         art::writeDesktopIcons(argv[2], argv[3]);
         return 0;
     }
-    if (first == "--windows-icons" && argc == 3) {
-        art::writeWindowsIcons(argv[2]);
+    if (first == "--windows-pictures" && argc == 3) {
+        art::writeWindowsPictures(argv[2]);
         return 0;
     }
     if (first == "--contact-sheet" && argc == 4) {
