@@ -1,4 +1,5 @@
 // vesk_screenshot [--title] OUTPUT.png [RUN_DIR]
+// vesk_screenshot --scenes OUTPUT_DIR [RUN_DIR]
 //
 // Plays the real game headless up to a moment that shows what it is about, and writes that
 // frame as a PNG: rounds won (score, bonuses in the tray), balls waiting in the rack and falling
@@ -6,7 +7,8 @@
 // happens through the game's own input routing, operations and frames, on a manual clock and
 // from the generator's start state, so the picture is the same on every run. With --title it
 // writes the title screen's first frame instead, which other builds of the game are compared
-// with.
+// with. With --scenes it writes, at twice the size, the frames a look at the pictures needs
+// (see writeScenes), and prints how much the title's emblem shimmers.
 #include "BenchWorld.h"
 #include "PngEncoder.h"
 #include "Raster.h"
@@ -20,10 +22,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,17 +159,177 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
     return static_cast<bool>(out);
 }
 
+// ---- Scenes for looking at the pictures --------------------------------------------------
+
+// The frame on the canvas, twice the size, as `name`.png in the folder.
+void writeScene(const std::filesystem::path& folder, const std::string& name,
+                const art::Raster& picture) {
+    if (!writeFile(folder / (name + ".png"), art::encodePng(art::Raster::scaled(picture, 2))))
+        throw std::runtime_error("cannot write " + (folder / name).string() + ".png");
+}
+
+void writeScene(const std::filesystem::path& folder, const std::string& name) {
+    writeScene(folder, name, canvasPicture(game().canvas));
+}
+
+// How far the rings throw the title's emblem from its own colours: its pixels (the disc of
+// radius 80 at (206, 282)) grouped by their colour in `still`, a frame without rings, and for
+// the two largest groups (the plate and the rosette) the mean distance of their pixels in
+// `picture` from the group's mean colour there, in RGB units. Small: each group stays one
+// family of colours; large: it breaks into clashing ones.
+std::vector<double> emblemSpread(const art::Raster& still, const art::Raster& picture) {
+    constexpr int cx = 206, cy = 282, radius = 80;
+    std::map<std::uint32_t, std::vector<art::Rgb>> groups;
+    for (int y = cy - radius; y <= cy + radius; ++y)
+        for (int x = cx - radius; x <= cx + radius; ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) {
+                const art::Rgb c = still.at(x, y);
+                groups[c.r << 16 | c.g << 8 | c.b].push_back(picture.at(x, y));
+            }
+    std::vector<std::vector<art::Rgb>> largest;
+    for (auto& [colour, pixels] : groups)
+        largest.push_back(std::move(pixels));
+    std::sort(largest.begin(), largest.end(),
+              [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    largest.resize(std::min<std::size_t>(largest.size(), 2));
+    std::vector<double> spreads;
+    for (const std::vector<art::Rgb>& pixels : largest) {
+        double mean[3] = {};
+        for (const art::Rgb& c : pixels)
+            mean[0] += c.r, mean[1] += c.g, mean[2] += c.b;
+        for (double& channel : mean)
+            channel /= static_cast<double>(pixels.size());
+        double spread = 0;
+        for (const art::Rgb& c : pixels)
+            spread += std::sqrt(std::pow(c.r - mean[0], 2) + std::pow(c.g - mean[1], 2) +
+                                std::pow(c.b - mean[2], 2));
+        spreads.push_back(spread / static_cast<double>(pixels.size()));
+    }
+    return spreads;
+}
+
+// The title at 3 s, and at 9, 11 and 14 s under the rings with the emblem's spread then.
+void writeTitleScenes(const std::filesystem::path& folder) {
+    int shown = 0;
+    art::Raster still(1, 1);
+    for (int second : {3, 9, 11, 14}) {
+        frames(second * 1000 / static_cast<int>(BenchWorld::frameGateMs) - shown);
+        shown = second * 1000 / static_cast<int>(BenchWorld::frameGateMs);
+        const art::Raster picture = canvasPicture(game().canvas);
+        writeScene(folder, "title-" + std::to_string(second) + "s", picture);
+        if (second == 3) {
+            still = picture;
+            continue;
+        }
+        std::printf("title at %2d s: the emblem's spread", second);
+        for (double spread : emblemSpread(still, picture))
+            std::printf(" %.1f", spread);
+        std::printf("\n");
+    }
+    // The menu bar's third place under the pointer, beside the first for comparison.
+    BenchWorld::movePointer(203, 512);
+    frames(2);
+    writeScene(folder, "menu-third-place-hovered");
+    BenchWorld::movePointer(72, 512);
+    frames(2);
+    writeScene(folder, "menu-first-place-hovered");
+}
+
+// Each focus flash a few frames after r moves the focus on, and the frame after it has gone.
+void writeFocusScenes(const std::filesystem::path& folder) {
+    for (const char* area : {"rack", "tray", "board"}) {
+        BenchWorld::pressKey(SDLK_r);
+        frames(3);
+        writeScene(folder, std::string("focus-flash-") + area);
+        frames(15);
+    }
+    writeScene(folder, "focus-none");
+}
+
+// A ball queued in the first tube, put where the board lets balls out at lane x, as if it had
+// just rolled through the board there.
+Ball& dropBelowBoard(int x) {
+    game().rack.addBall(1);
+    for (int record = 0; record < BallRack::recordsPerColumn; ++record) {
+        Ball& ball = game().rack.ball(0, record);
+        if (ball.alive && !ball.released && ball.y < rackBottom) {
+            ball.setPosition(x, boardBottom);
+            ball.setReleased(true);
+            return ball;
+        }
+    }
+    throw std::runtime_error("no ball waits in the first tube");
+}
+
+// A ball out of every lane of the board, one at a time, followed to its exit: the frame where it
+// first overlaps the progress bar, the first where it is well down the funnel, and its last.
+void writeBallScenes(const std::filesystem::path& folder) {
+    for (int lane = 0; lane < BallRack::columnCount; ++lane) {
+        const std::string name = "lane-" + std::to_string(lane + 1);
+        game().setProgress(0);
+        Ball& ball = dropBelowBoard(43 + 59 * lane);
+        art::Raster last = canvasPicture(game().canvas);
+        bool crossed = false, down = false;
+        for (int frame = 0; frame < 400 && ball.alive; ++frame) {
+            frames(1);
+            if (!ball.alive)
+                break;
+            last = canvasPicture(game().canvas);
+            if (!crossed && ball.x + 17 > 79 && ball.x < 319 && ball.y + 17 > 446 && ball.y < 473) {
+                writeScene(folder, name + "-crossing-bar", last);
+                crossed = true;
+            }
+            if (!down && ball.y >= 500) {
+                writeScene(folder, name + "-down-the-funnel", last);
+                down = true;
+            }
+        }
+        writeScene(folder, name + "-last-frame", last);
+    }
+}
+
+// The ripple after a won round, early, in the middle and late.
+void writeRippleScenes(const std::filesystem::path& folder) {
+    frames(60);
+    game().setProgress(game().target);
+    for (int frame = 1; frame <= 30; ++frame) {
+        frames(1);
+        if (frame == 3 || frame == 12 || frame == 24)
+            writeScene(folder, "ripple-frame-" + std::to_string(frame));
+    }
+}
+
+void writeScenes(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    writeTitleScenes(folder);
+    // Return on the title screen's highlighted button, PLAY under the pointer, starts a game.
+    BenchWorld::pressKey(SDLK_RETURN);
+    BenchWorld::movePointer(250, 300);
+    frames(30);
+    writeScene(folder, "score-bars-at-zero");
+    writeFocusScenes(folder);
+    // The rack takes the keys from here on.
+    BenchWorld::pressKey(SDLK_r);
+    frames(15);
+    writeScene(folder, "rack-selected-tube");
+    writeBallScenes(folder);
+    writeRippleScenes(folder);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bool title = false;
-    if (argc > 1 && std::string(argv[1]) == "--title") {
-        title = true;
+    bool scenes = false;
+    if (argc > 1 && (std::string(argv[1]) == "--title" || std::string(argv[1]) == "--scenes")) {
+        title = std::string(argv[1]) == "--title";
+        scenes = !title;
         ++argv;
         --argc;
     }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: vesk_screenshot [--title] OUTPUT.png [RUN_DIR]\n");
+        std::fprintf(stderr, "usage: vesk_screenshot [--title] OUTPUT.png [RUN_DIR]\n"
+                             "       vesk_screenshot --scenes OUTPUT_DIR [RUN_DIR]\n");
         return 2;
     }
     // The world works in a temporary folder of its own, so the paths are fixed first.
@@ -174,6 +339,10 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> png;
     try {
         BenchWorld world(runDir);
+        if (scenes) {
+            writeScenes(output);
+            return 0;
+        }
         if (title)
             frames(1);
         else
