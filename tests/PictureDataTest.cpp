@@ -228,7 +228,7 @@ TEST(PictureData, MarkersAndFramesFitTheirPlaces) {
     const std::vector<Placed> placed = {
         {"sprites/focus/ballrelease.bmp", 29, 5, {43, 5, 312, 78}},   // all six ball columns
         {"sprites/focus/bonus.bmp", 3, 492, {9, 497, 380, 56}},       // all six tray slots
-        {"sprites/focus/tilegrid.bmp", 34, 105, {34, 105, 326, 320}}, // centred inside the board
+        {"sprites/focus/tilegrid.bmp", 34, 105, {34, 105, 340, 337}}, // to the board's edges
     };
     for (const Placed& frame : placed) {
         SCOPED_TRACE(frame.name);
@@ -241,10 +241,8 @@ TEST(PictureData, MarkersAndFramesFitTheirPlaces) {
     }
     Surface board = loadPicture("sprites/focus/tilegrid.bmp");
     ASSERT_NE(board, nullptr);
-    EXPECT_LE(34 + board->w, 374);
-    EXPECT_LE(105 + board->h, 442);
-    EXPECT_EQ(2 * 34 + board->w, 2 * 20 + 354) << "not centred on the board across";
-    EXPECT_EQ(2 * 105 + board->h, 2 * 88 + 354) << "not centred on the board down";
+    EXPECT_EQ(34 + board->w, 20 + 354) << "the lines stop short of the board's right edge";
+    EXPECT_EQ(105 + board->h, 88 + 354) << "the lines stop short of the board's bottom edge";
 
     // The rack's marker at (focusX + 6, 5) must cover the column's ball at 43 + 59 c.
     Surface marker = loadPicture("sprites/focus/br.bmp");
@@ -297,6 +295,28 @@ TEST(PictureData, BoardFocusLightsTheCellBordersAndNoTileFace) {
         EXPECT_EQ(down, focus->h) << "the border at x " << 20 + 59 * k << " is not lit";
         EXPECT_EQ(across, focus->w) << "the border at y " << 88 + 59 * k << " is not lit";
     }
+}
+
+// The rack's focus flash lasts 380 ms and must be seen in one look: a good share of the rack
+// turns much brighter (or darker) than the backdrop under it, not a strip beside a tube's rim of
+// the same gold.
+TEST(PictureData, TheRacksFocusFlashStandsOutFromTheRack) {
+    Surface focus = loadPicture("sprites/focus/ballrelease.bmp");
+    Surface backdrop = loadPicture("sprites/backdrop.bmp");
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(backdrop, nullptr);
+    const auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+    int standingOut = 0;
+    for (int y = 0; y < focus->h; ++y)
+        for (int x = 0; x < focus->w; ++x) {
+            const Rgb lit = colourAt(focus.get(), x, y);
+            if (!isKey(lit) &&
+                std::abs(brightness(lit) - brightness(colourAt(backdrop.get(), 29 + x, 5 + y))) >=
+                    150)
+                ++standingOut;
+        }
+    // Brackets beside the tubes alone, which read as thicker rims, come to about 2 800.
+    EXPECT_GE(standingOut, 4500);
 }
 
 // From 8 s on the title's rings tint every pixel within 80 of (206, 282), each circle by its
@@ -515,6 +535,25 @@ TEST(PictureData, TintsWarmThePicturesUnderThemWithoutWrappingAChannel) {
                 << "... wraps under the tint";
         }
     }
+}
+
+// The menu bar's third place does nothing but play its sound. The hover tint lifts every pixel
+// of the place under the pointer that has a channel above 50 (on the 16-bit canvas), so the
+// place stays dark under the pointer only if none of its pixels has one.
+TEST(PictureData, TheMenuBarsThirdPlaceStaysDarkUnderThePointer) {
+    Surface bar = loadPicture("sprites/menu1.bmp");
+    ASSERT_NE(bar, nullptr);
+    Surface canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0));
+    ASSERT_NE(canvas, nullptr);
+    int lifted = 0;
+    for (int y = 13; y < 13 + 55; ++y)
+        for (int x = 143; x < 143 + 55; ++x) {
+            const Rgb c = colourAt(bar.get(), x, y);
+            Uint8 r, g, b;
+            SDL_GetRGB(SDL_MapRGB(canvas->format, c.r, c.g, c.b), canvas->format, &r, &g, &b);
+            lifted += r > 50 || g > 50 || b > 50;
+        }
+    EXPECT_EQ(lifted, 0) << "pixels of the third place that the hover tint lights up";
 }
 
 // Keyed pictures use exact (0, 255, 0) for what must not be drawn; a near green would show as

@@ -238,13 +238,23 @@ Raster drawBackdrop() {
     return backdrop;
 }
 
-// Drawn at (34, 105), inside the board's edges: a frame there would cut across the outer tiles,
-// so the board lights up along the borders between its cells instead, a bright line over each
-// border with a stud where two cross.
+// A stud where lit lines cross or end: a cream diamond in a bronze one.
+void drawStud(Raster& frame, double x, double y) {
+    shapes::polygon(frame, {{x, y - 3.5}, {x + 3.5, y}, {x, y + 3.5}, {x - 3.5, y}},
+                    palette::bronze);
+    shapes::polygon(frame, {{x, y - 2.5}, {x + 2.5, y}, {x, y + 2.5}, {x - 2.5, y}},
+                    palette::cream);
+}
+
+// Drawn at (34, 105), inside the board's top-left edges: a frame there would cut across the
+// outer tiles, so the board lights up along the borders between its cells instead, a bright line
+// over each border with a stud where two cross. The lines run on to the board's right and bottom
+// edges; they begin where the picture does, 14 and 17 pixels inside the left and top edges, and
+// a stud ends each of them there so that the start reads as made.
 Raster drawBoardFocus() {
     constexpr int atX = 34;
     constexpr int atY = 105;
-    Raster frame(326, 320);
+    Raster frame(boardX + boardSize - atX, boardY + boardSize - atY);
     // A border's own pixel starts the next cell, so each line lies evenly over both cells' edges.
     const auto lines = [&frame](int half, Rgb colour) {
         for (int k = 1; k < boardCells; ++k) {
@@ -257,24 +267,34 @@ Raster drawBoardFocus() {
     lines(2, palette::bronze);
     lines(1, palette::gold);
     for (int i = 1; i < boardCells; ++i) {
-        for (int j = 1; j < boardCells; ++j) {
-            const double x = boardX + tileSize * i - atX;
-            const double y = boardY + tileSize * j - atY;
-            shapes::polygon(frame, {{x, y - 3.5}, {x + 3.5, y}, {x, y + 3.5}, {x - 3.5, y}},
-                            palette::bronze);
-            shapes::polygon(frame, {{x, y - 2.5}, {x + 2.5, y}, {x, y + 2.5}, {x - 2.5, y}},
-                            palette::cream);
-        }
+        const double x = boardX + tileSize * i - atX;
+        const double y = boardY + tileSize * i - atY;
+        for (int j = 1; j < boardCells; ++j)
+            drawStud(frame, x, boardY + tileSize * j - atY);
+        // The lines' starts, at the picture's left and top edges.
+        drawStud(frame, 3, y);
+        drawStud(frame, x, 3);
     }
     return frame;
 }
 
-// Drawn at (29, 5): a bracket down each side of every tube, with feet that turn in under the
-// tube's rim, and nothing across the glass the balls queue in.
+// Drawn at (29, 5): the rack lights up. Each riveted plate between two tubes gets a lit frame
+// and each tube a bright bracket down both sides, with feet that turn in under the tube's rim;
+// nothing crosses the glass the balls queue in.
 Raster drawRackFocus() {
     constexpr int atX = 29;
+    constexpr int atY = 5;
     Raster frame(339, 78);
     const int foot = frame.height() - 3;
+    for (int column = 1; column < boardCells; ++column) {
+        // The plate between tubes column - 1 and column, as the rack housing draws it.
+        const int left = columnBallX(column - 1) + ballSize + 6 + 2 - atX;
+        const int right = columnBallX(column) - 6 - 2 - atX;
+        const Rect plate{left, 4 - atY + 1, right - left, rackHeight - 12 - 2};
+        frame.frameRect(plate, palette::bronze);
+        frame.frameRect({plate.x + 1, plate.y + 1, plate.w - 2, plate.h - 2}, palette::cream);
+        frame.frameRect({plate.x + 2, plate.y + 2, plate.w - 4, plate.h - 4}, palette::gold);
+    }
     for (int column = 0; column < boardCells; ++column) {
         // The tube's brass rim runs from 4 pixels left of its balls to 4 pixels right of them;
         // a dark edge away from the tube keeps the bright bracket apart from the rim.
@@ -283,11 +303,11 @@ Raster drawRackFocus() {
         frame.fillRect({left, 0, 1, frame.height()}, palette::bronze);
         frame.fillRect({right + 3, 0, 1, frame.height()}, palette::bronze);
         for (const int side : {left + 1, right}) {
-            frame.fillRect({side, 0, 3, frame.height()}, palette::gold);
-            frame.fillRect({side + 1, 0, 1, foot}, palette::cream);
+            frame.fillRect({side, 0, 3, frame.height()}, palette::cream);
+            frame.fillRect({side + 1, 0, 1, foot}, palette::brassLight);
         }
-        frame.fillRect({left + 1, foot, 6, 3}, palette::gold);
-        frame.fillRect({right - 3, foot, 6, 3}, palette::gold);
+        frame.fillRect({left + 1, foot, 6, 3}, palette::cream);
+        frame.fillRect({right - 3, foot, 6, 3}, palette::cream);
     }
     return frame;
 }

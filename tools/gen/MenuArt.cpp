@@ -49,18 +49,23 @@ void drawGearIcon(Raster& panel, int cx, int cy) {
 }
 
 // The third place on the bar does nothing but play its sound, so it shows the game's emblem
-// plate set into the panel rather than a raised button that promises an action.
+// engraved in a dark recess of the panel rather than a raised button that promises an action.
+// No pixel of its place is above 50 in any channel: the hover tint lifts only brighter pixels,
+// so the place stays dark under the pointer.
 void drawEmblemPlate(Raster& panel) {
+    constexpr int darkest = 50;
+    const auto engraved = [](Rgb colour, double share) { return scaled(colour, share); };
+    shapes::bevel(panel, {buttonX[2], buttonY, button, button}, 1, Rgb{8, 9, 20}, Rgb{18, 20, 40},
+                  Rgb{darkest - 6, darkest - 4, darkest});
     const double cx = buttonX[2] + button / 2.0;
     const double cy = buttonY + button / 2.0;
-    shapes::disc(panel, cx, cy, 27.5, palette::bronze);
-    shapes::disc(panel, cx, cy, 26, palette::brassLight);
-    shapes::disc(panel, cx, cy, 25, palette::brass);
-    shapes::disc(panel, cx, cy, 23, palette::brassDark);
-    shapes::disc(panel, cx, cy, 22, palette::indigoLight);
-    drawRosette(panel, cx, cy - 7, 0.19, palette::brass);
-    font::drawCentredText(panel, buttonX[2] + button / 2, buttonY + 38, "VESK", palette::brassLight,
-                          1);
+    shapes::disc(panel, cx, cy, 25.5, engraved(palette::bronze, 0.44));
+    shapes::disc(panel, cx, cy, 24, engraved(palette::brassLight, 0.22));
+    shapes::disc(panel, cx, cy, 22.5, engraved(palette::brassDark, 0.3));
+    shapes::disc(panel, cx, cy, 21.5, Rgb{12, 14, 30});
+    drawRosette(panel, cx, cy - 7, 0.19, engraved(palette::brass, 0.22));
+    font::drawCentredText(panel, buttonX[2] + button / 2, buttonY + 38, "VESK",
+                          engraved(palette::brassLight, 0.22), 1);
 }
 
 void drawCreditsIcon(Raster& panel, int cx, int cy) {
