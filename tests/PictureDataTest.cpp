@@ -310,9 +310,8 @@ TEST(PictureData, TheRacksFocusFlashStandsOutFromTheRack) {
     for (int y = 0; y < focus->h; ++y)
         for (int x = 0; x < focus->w; ++x) {
             const Rgb lit = colourAt(focus.get(), x, y);
-            if (!isKey(lit) &&
-                std::abs(brightness(lit) - brightness(colourAt(backdrop.get(), 29 + x, 5 + y))) >=
-                    150)
+            if (!isKey(lit) && std::abs(brightness(lit) -
+                                        brightness(colourAt(backdrop.get(), 29 + x, 5 + y))) >= 150)
                 ++standingOut;
         }
     // Brackets beside the tubes alone, which read as thicker rims, come to about 2 800.

@@ -169,6 +169,61 @@ void drawExitMark(Raster& backdrop, int centreX, const FunnelSide& side) {
                     side.face);
 }
 
+// Where the game takes the balls: left of x 80 on the left slope, right of x 330 on the right
+// shelf (their top-left corners below row 462). A gate stands there over the funnel, and a ball
+// rolls into its dark mouth and is gone.
+constexpr int leftExitEnd = 80;
+constexpr int rightExitStart = 330;
+constexpr int gateWidth = 24;
+constexpr int gateHeight = 30;
+
+// Paints the gate's picture onto the backdrop, never over the funnel's black, which the balls
+// roll on and which stays exactly as it is.
+void paintAroundBlack(Raster& backdrop, const Raster& picture, int atX, int atY) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const Rgb colour = picture.at(x, y);
+            if (colour != keyGreen && backdrop.inside(atX + x, atY + y) &&
+                backdrop.at(atX + x, atY + y) != solidBlack)
+                backdrop.set(atX + x, atY + y, colour);
+        }
+}
+
+// An arched gate with brass posts and a dark mouth, `floor` rows tall down to the funnel's
+// surface under it, its side towards the balls lit.
+Raster drawGate(int floor, bool litOnRight) {
+    Raster gate(gateWidth, floor);
+    shapes::roundRect(gate, {0, 0, gateWidth, floor + 10}, 11, palette::bronze);
+    shapes::roundRect(gate, {1, 1, gateWidth - 2, floor + 10}, 10, palette::brass);
+    shapes::roundRect(gate, {4, 4, gateWidth - 8, floor + 10}, 7, palette::brassDark);
+    shapes::verticalGradient(gate, {5, 5, gateWidth - 10, floor}, palette::outline,
+                             scaled(palette::night, 0.8));
+    shapes::roundRect(gate, {5, 5, gateWidth - 10, 12}, 6, palette::outline);
+    // The mouth's rounded top, cut out of the gradient's square corners.
+    for (const int side : {5, gateWidth - 7})
+        gate.fillRect({side, 5, 2, 2}, palette::brassDark);
+    // The post the balls come from catches the light.
+    gate.fillRect({litOnRight ? gateWidth - 3 : 1, 8, 1, floor}, palette::brassLight);
+    return gate;
+}
+
+void drawExitGates(Raster& backdrop) {
+    // Left: the slope runs down into the gate, which ends at the exit's edge.
+    const int leftX = leftExitEnd - gateWidth;
+    const int leftTop = funnelTop(leftExitEnd) - gateHeight;
+    paintAroundBlack(backdrop, drawGate(windowHeight - leftTop, true), leftX, leftTop);
+    // Right: the shelf runs into the gate, and a block under the gate ends it.
+    const int rightX = rightExitStart + ballSize + 1;
+    const int rightTop = funnelTop(rightExitStart) - gateHeight;
+    paintAroundBlack(backdrop, drawGate(windowHeight - rightTop, false), rightX, rightTop);
+    const int shelf = funnelTop(rightExitStart);
+    const Rect block{rightX, shelf, windowWidth - 2 - rightX, windowHeight - shelf};
+    Raster cap(block.w, block.h);
+    shapes::bevel(cap, {0, 0, block.w, block.h}, 1, palette::brassDark, palette::bronze,
+                  scaled(palette::bronze, 0.55));
+    paintAroundBlack(backdrop, cap, block.x, block.y);
+}
+
 // The column mirrored about the ridge, which lies between columns 196 and 197.
 int mirrored(int x) {
     return 2 * funnelRidgeX + 1 - x;
@@ -189,6 +244,7 @@ void drawFunnel(Raster& backdrop) {
     }
     drawExitMark(backdrop, markX, funnelSide(markX));
     drawExitMark(backdrop, mirrored(markX), funnelSide(mirrored(markX)));
+    drawExitGates(backdrop);
 }
 
 void drawWalls(Raster& backdrop) {
