@@ -536,6 +536,43 @@ TEST(PictureData, TintsWarmThePicturesUnderThemWithoutWrappingAChannel) {
     }
 }
 
+// Every ball crosses the progress bar, whose tint adds (-120, -21, +130) modulo 256: a channel
+// wraps where red < 120, green < 21 or blue > 125. A ball with pixels on both sides of one of
+// those lines breaks into speckle of other colours there; with all of them on one side, the whole
+// ball shifts alike.
+TEST(PictureData, EachBallWrapsEvenlyUnderTheProgressBarsTint) {
+    Surface canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0, 0, 0, 0));
+    ASSERT_NE(canvas, nullptr);
+    const char* channels[] = {"red", "green", "blue"};
+    for (const char* kind : {"p", "m"}) {
+        for (int value = 1; value <= 4; ++value) {
+            const std::string name =
+                std::string("sprites/balls/") + kind + std::to_string(value) + ".bmp";
+            Surface ball = loadPicture(name);
+            ASSERT_NE(ball, nullptr) << name;
+            // How many of the ball's pixels wrap, and how many it has, channel by channel.
+            int wrapping[3] = {}, drawn = 0;
+            for (int y = 0; y < ball->h; ++y)
+                for (int x = 0; x < ball->w; ++x) {
+                    const Rgb c = colourAt(ball.get(), x, y);
+                    if (isKey(c))
+                        continue;
+                    Uint8 r, g, b;
+                    SDL_GetRGB(SDL_MapRGB(canvas->format, c.r, c.g, c.b), canvas->format, &r, &g,
+                               &b);
+                    ++drawn;
+                    wrapping[0] += r < 120;
+                    wrapping[1] += g < 21;
+                    wrapping[2] += b > 125;
+                }
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_TRUE(wrapping[channel] == 0 || wrapping[channel] == drawn)
+                    << name << ": " << wrapping[channel] << " of " << drawn << " pixels wrap in "
+                    << channels[channel];
+        }
+    }
+}
+
 // The menu bar's third place does nothing but play its sound. The hover tint lifts every pixel
 // of the place under the pointer that has a channel above 50 (on the 16-bit canvas), so the
 // place stays dark under the pointer only if none of its pixels has one.

@@ -82,12 +82,23 @@ void drawFloor(Raster& backdrop) {
     const int top = boardY + boardSize;
     shapes::verticalGradient(backdrop, {2, top, windowWidth - 4, windowHeight - top},
                              palette::indigo, palette::indigoLight);
-    // The feet of the score bars and the progress bar's frame.
-    backdrop.fillRect({20, 446, 4, 6}, palette::brass);
-    backdrop.fillRect({374, 446, 4, 6}, palette::brass);
+    // The progress bar's frame.
     backdrop.fillRect(
         {progressTrack.x - 2, progressTrack.y - 2, progressTrack.w + 4, progressTrack.h + 4},
         palette::brassDark);
+}
+
+// The score bars' lamps, which light up once there is a score, each held against the foot of
+// its bar by a bronze bracket (the bar's own column stays one plain colour).
+void drawScoreLamps(Raster& backdrop) {
+    for (const int lampX : {20, 374}) {
+        const int bracketX = lampX < windowWidth / 2 ? lampX : lampX - 1;
+        const int outerX = lampX < windowWidth / 2 ? lampX + 4 : lampX - 1;
+        backdrop.fillRect({bracketX, 445, 5, 1}, palette::bronze);
+        backdrop.fillRect({bracketX, 452, 5, 1}, palette::bronze);
+        backdrop.fillRect({outerX, 445, 1, 8}, palette::bronze);
+        backdrop.fillRect({lampX, 446, 4, 6}, palette::brass);
+    }
 }
 
 // Drawn after the funnel, whose lit rim reaches up to its ridge: the bar's tint turns every
@@ -286,6 +297,7 @@ Raster drawBackdrop() {
     drawRackHousing(backdrop);
     drawFloor(backdrop);
     drawMargins(backdrop);
+    drawScoreLamps(backdrop);
     drawExitSign(backdrop, 22, true);
     drawExitSign(backdrop, 328, false);
     drawFunnel(backdrop);

@@ -103,6 +103,13 @@ void drawChannel(Raster& tile, int kind, Rgb face) {
     drawExitArrow(tile, kind, mix(face, deep, 0.25));
 }
 
+// A lit lip across the top of the lane, where balls enter the cell: the rack's mark for the
+// selected tube lands in the four rows above it (on the top row of the board), and its black
+// reads against the lip on any tile or hole, where a dark lane or a rail would hide it.
+void drawEntryLip(Raster& picture, int left, int top, Rgb colour) {
+    picture.fillRect({left + 23, top + 4, 17, 2}, colour);
+}
+
 void drawCrack(Raster& tile, std::initializer_list<Point2> points, Rgb colour) {
     const Point2* previous = nullptr;
     for (const Point2& point : points) {
@@ -124,6 +131,7 @@ void drawHole(Raster& grid, int left, int top) {
         shapes::disc(grid, cx, cy, outer, mix(palette::holeFloor, {10, 24, 66}, 0.2 + ring * 0.2));
     }
     shapes::disc(grid, cx, cy, 4.0, open({12, 12, 24}));
+    drawEntryLip(grid, left, top, mix(palette::holeFloor, palette::indigoPale, 0.8));
     std::vector<Rect> parts = geometry::sharedParts();
     for (Rect& part : parts) {
         part.x += left;
@@ -139,6 +147,7 @@ Raster drawTile(int kind) {
     Raster tile(tileSize, tileSize);
     drawTileBody(tile, face);
     drawChannel(tile, kind, face);
+    drawEntryLip(tile, 0, 0, mix(face, palette::tileLight, 0.7));
     std::vector<Rect> parts = geometry::sharedParts();
     for (const Rect& part : geometry::kindParts(kind))
         parts.push_back(part);
@@ -160,6 +169,7 @@ Raster drawDeadTile() {
     // A dim red warning glow in the middle: a ball that comes near dies here.
     shapes::ring(tile, 29.5, 29.5, 6.0, 8.0, palette::deadGlow);
     shapes::disc(tile, 29.5, 29.5, 3.0, scaled(palette::deadGlow, 1.15));
+    drawEntryLip(tile, 0, 0, scaled(stone, 1.6));
     drawLedgeShine(tile, geometry::sharedParts(), scaled(stone, 1.3));
     drawBlackParts(tile, geometry::sharedParts());
     return tile;

@@ -266,7 +266,8 @@ Ball& dropBelowBoard(int x) {
 void writeBallScenes(const std::filesystem::path& folder) {
     for (int lane = 0; lane < BallRack::columnCount; ++lane) {
         const std::string name = "lane-" + std::to_string(lane + 1);
-        game().setProgress(0);
+        // Most of the progress bar tinted, without a round that the ball's exit could complete.
+        game().setProgress(game().target - 5);
         Ball& ball = dropBelowBoard(43 + 59 * lane);
         art::Raster last = canvasPicture(game().canvas);
         bool crossed = false, down = false;
