@@ -39,13 +39,14 @@ unpack_compat_sdl() {
 
 # The tests' programs open real windows, which Wine's null graphics driver keeps off the screen
 # (and needs no X server). Wine's desktop chooses its driver when it starts: a prefix that had
-# another is set and its Wine restarted.
+# another is set, and its Wine restarted with its services, again detached from any output.
 headless_wine() {
     grep -q '^"Graphics"="null"' "$WINEPREFIX/user.reg" 2>/dev/null && return
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
     wineserver -k
     wineserver -w
     wineserver -p
+    wine wineboot --init </dev/null >/dev/null 2>&1
 }
 
 # The Windows build's tests under Wine, in the build's own prefix. Wine's services start with the
