@@ -61,20 +61,39 @@ struct PlantedKind {
 std::vector<PlantedKind> systemPlantedKinds();
 
 // Everything this system can have under a name the game is about to create: the file the game
-// may have left there itself, then what the system adds.
+// may have left there itself and a folder holding a file, which every system has, then what the
+// system adds.
 inline std::vector<PlantedKind> plantedKinds() {
-    std::vector<PlantedKind> kinds = {{"a file left behind", std::filesystem::file_type::regular,
-                                       [](const std::filesystem::path& name) {
-                                           std::ofstream(name, std::ios::binary) << "stale";
-                                           return true;
-                                       }}};
+    std::vector<PlantedKind> kinds = {
+        {"a file left behind", std::filesystem::file_type::regular,
+         [](const std::filesystem::path& name) {
+             std::ofstream(name, std::ios::binary) << "stale";
+             return true;
+         }},
+        {"a folder", std::filesystem::file_type::directory, [](const std::filesystem::path& name) {
+             std::filesystem::create_directories(name);
+             std::ofstream(name / "kept", std::ios::binary) << "kept";
+             return true;
+         }}};
     const std::vector<PlantedKind> more = systemPlantedKinds();
     kinds.insert(kinds.end(), more.begin(), more.end());
     return kinds;
 }
 
-// What is not a regular file and may stand under a name the game opens.
-std::vector<PlantedKind> irregularKinds();
+// What only this system has that is not a regular file and may stand under a name the game opens.
+std::vector<PlantedKind> systemIrregularKinds();
+
+// What is not a regular file and may stand under a name the game opens: a folder, which every
+// system has, then what the system adds.
+inline std::vector<PlantedKind> irregularKinds() {
+    std::vector<PlantedKind> kinds = {
+        {"a folder", std::filesystem::file_type::directory, [](const std::filesystem::path& name) {
+             return std::filesystem::create_directory(name);
+         }}};
+    const std::vector<PlantedKind> more = systemIrregularKinds();
+    kinds.insert(kinds.end(), more.begin(), more.end());
+    return kinds;
+}
 
 // Sets an environment variable for one scope, so that the tests after it see the old value.
 class ScopedVariable {

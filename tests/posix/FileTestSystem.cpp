@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -60,12 +59,6 @@ std::vector<PlantedKind> systemPlantedKinds() {
              fs::create_hard_link("victim", name);
              return true;
          }},
-        {"a folder", fs::file_type::directory,
-         [](const fs::path& name) {
-             fs::create_directories(name);
-             std::ofstream(name / "kept", std::ios::binary) << "kept";
-             return true;
-         }},
         {"a FIFO", fs::file_type::fifo,
          [](const fs::path& name) { return mkfifo(name.c_str(), 0666) == 0; }},
         {"a device", fs::file_type::character,
@@ -75,7 +68,7 @@ std::vector<PlantedKind> systemPlantedKinds() {
     };
 }
 
-std::vector<PlantedKind> irregularKinds() {
+std::vector<PlantedKind> systemIrregularKinds() {
     return {
         {"a FIFO", fs::file_type::fifo,
          [](const fs::path& name) { return mkfifo(name.c_str(), 0666) == 0; }},
@@ -84,7 +77,5 @@ std::vector<PlantedKind> irregularKinds() {
              fs::create_symlink("/dev/zero", name);
              return true;
          }},
-        {"a folder", fs::file_type::directory,
-         [](const fs::path& name) { return fs::create_directory(name); }},
     };
 }

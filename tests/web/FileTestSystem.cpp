@@ -4,7 +4,6 @@
 #include "FileTestSupport.h"
 
 #include <cstdlib>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -22,23 +21,15 @@ std::vector<PlantedKind> systemPlantedKinds() {
              fs::create_symlink(fs::absolute("victim"), name);
              return true;
          }},
-        {"a folder", fs::file_type::directory,
-         [](const fs::path& name) {
-             fs::create_directories(name);
-             std::ofstream(name / "kept", std::ios::binary) << "kept";
-             return true;
-         }},
     };
 }
 
-std::vector<PlantedKind> irregularKinds() {
+std::vector<PlantedKind> systemIrregularKinds() {
     return {
         {"a link to a device", fs::file_type::symlink,
          [](const fs::path& name) {
              fs::create_symlink("/dev/zero", name);
              return true;
          }},
-        {"a folder", fs::file_type::directory,
-         [](const fs::path& name) { return fs::create_directory(name); }},
     };
 }

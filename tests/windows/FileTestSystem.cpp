@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <thread>
@@ -41,18 +40,11 @@ std::vector<PlantedKind> systemPlantedKinds() {
              fs::create_hard_link("victim", name, failed);
              return !failed;
          }},
-        {"a folder", fs::file_type::directory,
-         [](const fs::path& name) {
-             fs::create_directories(name);
-             std::ofstream(name / "kept", std::ios::binary) << "kept";
-             return true;
-         }},
     };
 }
 
-std::vector<PlantedKind> irregularKinds() {
-    return {
-        {"a folder", fs::file_type::directory,
-         [](const fs::path& name) { return fs::create_directory(name); }},
-    };
+// Windows adds nothing irregular the tests can make here: its devices are names (see
+// DeviceNamesTest), not entries of a folder.
+std::vector<PlantedKind> systemIrregularKinds() {
+    return {};
 }
