@@ -221,6 +221,16 @@ class Player {
         return Buffer.from(data, 'base64');
     }
 
+    // Waits until the game has run `count` more passes of its main loop. The game reads the
+    // pointer where it is when a pass handles an event, not where the event happened, so a press
+    // needs a pass before the pointer moves on, as a player's press always lasts longer.
+    async passes(count) {
+        const passNumber = () => this.evaluate(`Browser.mainLoop.currentFrameNumber`);
+        const start = await passNumber();
+        await waitFor(`${count} passes of the game's loop`, async () =>
+            await passNumber() - start >= count, LIMIT);
+    }
+
     // Waits until the canvas shows what `condition(frame)` wants; returns that frame.
     async waitForFrame(what, condition) {
         return waitFor(what, async () => {
@@ -533,6 +543,7 @@ async function dragMovesTile(player, withFinger) {
         await player.mouse('mouseMoved', from);
         await player.mouse('mousePressed', from, 'left', 1);
     }
+    await player.passes(2);
     for (let step = 1; step <= 4; step++) {
         if (withFinger)
             await player.touch('touchMove', along(step));
