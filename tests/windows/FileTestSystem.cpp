@@ -2,11 +2,11 @@
 
 #include "platform/windows/Wide.h"
 
-#include <chrono>
+#include <windows.h>
+
+#include <process.h>
+
 #include <cstdlib>
-#include <future>
-#include <memory>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -14,16 +14,35 @@ const bool permissionBits = false;
 
 const char* const temporaryFolderVariable = "TMP";
 
-// A thread that blocks for good is left behind, so the test fails instead of the suite hanging.
+namespace {
+
+unsigned __stdcall runWork(void* work) {
+    return (*static_cast<std::function<bool()>*>(work))() ? 1 : 0;
+}
+
+} // namespace
+
+// A thread that blocks for good is left behind with its copy of the work, so the test fails
+// instead of the suite hanging. The wait is the system's own on the thread: a wait on a C++
+// future over the pthreads layer once took the whole minute under Wine on a busy machine, for
+// calls that take microseconds.
 bool finishesWithoutBlocking(const std::function<bool()>& work, bool asOrdinaryUser) {
     if (asOrdinaryUser)
         return false;
-    auto result = std::make_shared<std::promise<bool>>();
-    std::future<bool> ended = result->get_future();
-    std::thread([work, result] { result->set_value(work()); }).detach();
-    if (ended.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+    auto* running = new std::function<bool()>(work);
+    const auto thread =
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, runWork, running, 0, nullptr));
+    if (thread == nullptr) {
+        delete running;
         return false;
-    return ended.get();
+    }
+    const bool ended = WaitForSingleObject(thread, 60 * 1000) == WAIT_OBJECT_0;
+    DWORD result = 0;
+    const bool succeeded = ended && GetExitCodeThread(thread, &result) && result == 1;
+    CloseHandle(thread);
+    if (ended)
+        delete running;
+    return succeeded;
 }
 
 // The value is UTF-8, as every text in the game; the wide call keeps it whatever the code page.
