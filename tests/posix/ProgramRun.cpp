@@ -108,11 +108,11 @@ std::string startLimitsMissing() {
 
 std::vector<QuitRequest> quitRequests() {
     return {
-        {"SIGTERM", {}, SIGTERM},
-        {"SIGINT", {}, SIGINT},
-        {"SIGTERM after an ignored SIGINT", {SIGINT}, SIGTERM},
-        {"SIGHUP", {}, SIGHUP},
-        {"SIGTERM after an ignored SIGHUP", {SIGHUP}, SIGTERM},
+        {"SIGTERM", {}, SIGTERM, {}},
+        {"SIGINT", {}, SIGINT, {}},
+        {"SIGTERM after an ignored SIGINT", {SIGINT}, SIGTERM, {}},
+        {"SIGHUP", {}, SIGHUP, {}},
+        {"SIGTERM after an ignored SIGHUP", {SIGHUP}, SIGTERM, {}},
     };
 }
 

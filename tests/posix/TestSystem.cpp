@@ -24,7 +24,8 @@ InstalledGame installGame(const std::filesystem::path& folder) {
                  fs::copy_options::recursive);
     return {folder / "bin/vesk",
             folder / "player/vesk/sprites-credits.vsk.un",
-            {"XDG_DATA_HOME=" + (folder / "player").string()}};
+            {"XDG_DATA_HOME=" + (folder / "player").string()},
+            {}};
 }
 
 // The build's program looks for its data in ../share/vesk, which the build never makes.
