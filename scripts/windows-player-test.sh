@@ -331,6 +331,11 @@ install_game() {
     pass "installed silently in Program Files, with its shortcut and its uninstall entry"
 }
 
+# Whether the installed game has an unpacked copy among the player's files.
+unpacked_copy() {
+    [ -n "$(find "$appdata/Vesk" -name '*.un' 2>/dev/null)" ]
+}
+
 # Plays the installed game started in `folder`, then quits it with the key: while it runs, its
 # unpacked copy is among the player's files, gone once it has ended, and nothing under Program
 # Files changes.
@@ -338,7 +343,6 @@ play_installed() {
     local folder="$1" name="$2" key="$3"
     touch "$work/before-$name"
     start_game "$folder" 'C:\Program Files\Vesk\vesk.exe' "$name"
-    unpacked_copy() { [ -n "$(find "$appdata/Vesk" -name '*.un' 2>/dev/null)" ]; }
     wait_for "unpacked copy in $appdata/Vesk" unpacked_copy
     snap "$name"
     pass "started from $folder, the installed game keeps its files in %APPDATA%\\Vesk"
@@ -431,7 +435,6 @@ walk_installer_pages() {
     wait "$installer" || fail "the installer failed after its last page"
     game_pid=""
     wait_for "window of the game started by \"Start Vesk\"" find_window_named '^Vesk$'
-    unpacked_copy() { [ -n "$(find "$appdata/Vesk" -name '*.un' 2>/dev/null)" ]; }
     wait_for "unpacked copy in $appdata/Vesk" unpacked_copy
     snap started-by-setup
     pass "\"Start Vesk\" on the last page starts the installed game"

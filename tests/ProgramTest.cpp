@@ -162,9 +162,7 @@ fs::path installReadOnly(const fs::path& prefix) {
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share/vesk");
     fs::copy_file(VESK_PROGRAM, prefix / "bin/vesk");
-    for (const char* folder : {"sprites", "sound"})
-        fs::copy(fs::path(VESK_RUN_DIR) / folder, prefix / "share/vesk" / folder,
-                 fs::copy_options::recursive);
+    copyGameData(prefix / "share/vesk");
     for (const auto& entry : fs::recursive_directory_iterator(prefix))
         fs::permissions(entry.path(),
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+// Copies the game's generated data folders (sprites and sound) into the folder, by default the
+// current (temporary) one.
+inline void copyGameData(const std::filesystem::path& into = ".") {
+    for (const char* folder : {"sprites", "sound"})
+        std::filesystem::copy(std::filesystem::u8path(VESK_RUN_DIR) / folder, into / folder,
+                              std::filesystem::copy_options::recursive);
+}
+
 // Makes a named pipe under the name; false where the file system has none.
 bool makeFifo(const std::string& path);
 

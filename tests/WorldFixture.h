@@ -29,13 +29,6 @@
 #include <filesystem>
 #include <memory>
 
-// Copies the generated data folders into the current (temporary) folder.
-inline void copyGameData() {
-    namespace fs = std::filesystem;
-    for (const char* folder : {"sprites", "sound"})
-        fs::copy(fs::path(VESK_RUN_DIR) / folder, folder, fs::copy_options::recursive);
-}
-
 // Starts the game with a quit already asked for, and checks that the start ends the way a quit
 // ends the game: exit code 0, no message, nothing unpacked left, the window never opened and the
 // request used up.

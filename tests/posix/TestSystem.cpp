@@ -19,9 +19,7 @@ InstalledGame installGame(const std::filesystem::path& folder) {
     makeFolder(folder / "bin");
     fs::create_directories(folder / "share/vesk");
     fs::copy_file(VESK_PROGRAM, folder / "bin/vesk");
-    for (const char* data : {"sprites", "sound"})
-        fs::copy(fs::path(VESK_RUN_DIR) / data, folder / "share/vesk" / data,
-                 fs::copy_options::recursive);
+    copyGameData(folder / "share/vesk");
     return {folder / "bin/vesk",
             folder / "player/vesk/sprites-credits.vsk.un",
             {"XDG_DATA_HOME=" + (folder / "player").string()},

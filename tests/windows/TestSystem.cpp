@@ -101,8 +101,7 @@ InstalledGame installGame(const std::filesystem::path& folder) {
     const fs::path installed = outside / folder.filename();
     makeFolder(installed);
     copyProgram(installed);
-    for (const char* data : {"sprites", "sound"})
-        fs::copy(fs::u8path(VESK_RUN_DIR) / data, installed / data, fs::copy_options::recursive);
+    copyGameData(installed);
     const fs::path appdata =
         folder.parent_path() / fs::u8path(folder.filename().u8string() + " appdata");
     return {installed / "vesk.exe",

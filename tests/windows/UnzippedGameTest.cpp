@@ -15,8 +15,7 @@ TEST(UnzippedGame, KeepsThePlayersFilesBesideItWhereverItIsStarted) {
     // As the zip unpacks: the program, its libraries and its data in the folder Vesk.
     const fs::path folder = fs::current_path() / "Vesk";
     const fs::path vesk = programWithoutData(folder).program;
-    for (const char* data : {"sprites", "sound"})
-        fs::copy(fs::u8path(VESK_RUN_DIR) / data, folder / data, fs::copy_options::recursive);
+    copyGameData(folder);
     const QuitRequest quit = quitRequests().front();
     ProgramSetup setup;
     setup.program = vesk.u8string();
