@@ -39,5 +39,5 @@ void appendAchievement(int achievement) {
             platform::deleteFile(logFile);
         return;
     }
-    platform::storePlayerFiles();
+    platform::keepPlayerFile(logFile, platform::Keeping::appendedBytes);
 }

@@ -130,5 +130,5 @@ void saveHighScore(int score) {
     const std::string text = std::to_string(score);
     if (replaceThroughPendingFile(text) == Pending::unusable)
         writeInPlace(text);
-    platform::storePlayerFiles();
+    platform::keepPlayerFile(scoreFile, platform::Keeping::largestNumber);
 }

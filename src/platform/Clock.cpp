@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/MainLoop.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -19,7 +21,7 @@ ClockState state;
 
 std::uint32_t ticks() {
     if (!state.manual)
-        return SDL_GetTicks();
+        return SDL_GetTicks() - timeStoodStill();
     const std::uint32_t now = state.now;
     state.now += state.stepPerRead;
     return now;

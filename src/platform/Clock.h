@@ -9,7 +9,8 @@
 // exactly the value it was last given.
 namespace platform {
 
-// Milliseconds since SDL was initialised (SDL_GetTicks in play).
+// Milliseconds since SDL was initialised (SDL_GetTicks in play), less the time the main loop
+// stood still on purpose (see MainLoop.h).
 std::uint32_t ticks();
 
 // Whole seconds since 1970-01-01 00:00 UTC (the C library's time() in play).

@@ -2,6 +2,6 @@
 
 namespace platform {
 
-void storePlayerFiles() {}
+void keepPlayerFile(const std::string&, Keeping) {}
 
 } // namespace platform

@@ -2,8 +2,6 @@
 
 #include "platform/Window.h"
 
-#include <SDL.h>
-
 namespace platform {
 
 PointerPosition pointerPosition() {
@@ -12,5 +10,9 @@ PointerPosition pointerPosition() {
     SDL_GetMouseState(&x, &y);
     return toCanvas(x, y, windowLayout());
 }
+
+void notePointerEvent(const SDL_Event&) {}
+
+void endPointerEvents() {}
 
 } // namespace platform
