@@ -2,14 +2,15 @@
 # Plays the browser game the way a player would, in headless Chromium, at a desktop size with the
 # mouse and the keyboard and at a phone size with a finger:
 #   scripts/web-player-test.sh [SITE]
-# SITE is the page's folder, by default build-web/vesk-web (made by scripts/build-web.sh). The
+# SITE is the page's folder, by default build-web/vesk-web-test, the page with the test's hooks
+# (made by scripts/build-web.sh beside the player's build-web/vesk-web, which must have none). The
 # title is compared with the Linux game's title frame, which the Linux build's screenshot tool
 # renders (built in build/ when missing); VESK_TITLE_REFERENCE=PNG gives that frame instead.
 # Prints one line per check; any failure ends it with a line saying what failed. The screenshots
 # are kept in build-web/player-test/screenshots.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-site="$(realpath -m "${1:-$root/build-web/vesk-web}")"
+site="$(realpath -m "${1:-$root/build-web/vesk-web-test}")"
 work="$root/build-web/player-test"
 linux_build="$root/build"
 

@@ -1,9 +1,13 @@
 // The page around the game: it sizes the canvas, shows the loading and its failures, hands the
 // keyboard, the mouse and the fingers to the game, and says when the game has ended.
 //
-// The game is emscripten's classic output (vesk.js, vesk.wasm, vesk.data). It reads `Module`
-// defined here, draws into #canvas through SDL, and calls Module.onGameEnd(exitCode) once its
-// shut-down has run; Module._vesk_end() runs that shut-down at once when the page goes away.
+// The game is emscripten's classic output (vesk.js, vesk.wasm, vesk.data). The page fetches all
+// three itself, checked against files.json (the build's list of its files, sizes and digests),
+// then starts vesk.js. It reads `Module` defined here, draws into #canvas through SDL, and calls
+// Module.onGameEnd(exitCode) once its shut-down has run; Module._vesk_end() runs that shut-down
+// at once when the page goes away, and Module._vesk_set_hidden(hidden) stops and restarts the
+// game while the page is hidden. The service worker (sw.js) keeps the page's files for playing
+// offline.
 (function () {
     'use strict';
 
@@ -15,6 +19,11 @@
     const stage = document.getElementById('stage');
     const below = document.getElementById('below');
     const soundNote = document.getElementById('sound-note');
+    const storageNote = document.getElementById('storage-note');
+
+    function isTouchScreen() {
+        return document.documentElement.classList.contains('touch');
+    }
 
     // What the game wrote on its error stream: a start-up problem, such as a missing picture,
     // is told there and nowhere else. Only the last lines are kept.
@@ -63,14 +72,19 @@
     // ---- Size ----------------------------------------------------------------------------
 
     // The largest whole multiple of the picture that fits beside what is below it; on a
-    // screen too small for the picture itself, the picture scaled down to fit the screen.
+    // screen too small for the picture itself, the picture scaled down to fit. A touch screen
+    // held sideways has what is below the game beside it instead, so that the game, Menu and
+    // Quit all fit without scrolling.
     function fitStage() {
         const width = document.documentElement.clientWidth;
         const height = window.innerHeight;
-        const room = height - below.offsetHeight;
-        let scale = Math.floor(Math.min(width / WIDTH, room / HEIGHT));
+        const side = isTouchScreen() && width > height;
+        document.documentElement.classList.toggle('side', side);
+        const roomX = side ? width - below.offsetWidth : width;
+        const roomY = side ? height : height - below.offsetHeight;
+        let scale = Math.floor(Math.min(roomX / WIDTH, roomY / HEIGHT));
         if (scale < 1)
-            scale = Math.min(1, width / WIDTH, height / HEIGHT);
+            scale = Math.min(1, roomX / WIDTH, roomY / HEIGHT);
         stage.style.width = WIDTH * scale + 'px';
         stage.style.height = HEIGHT * scale + 'px';
     }
@@ -281,8 +295,14 @@
 
     // ---- Loading -------------------------------------------------------------------------
 
-    // Bytes of the program (vesk.wasm) and of the data (vesk.data) so far, and in all.
-    const downloads = {program: {loaded: 0, total: 0}, data: {loaded: 0, total: 0}};
+    // The game's three files, fetched by the page, and what of them has come so far.
+    const GAME_FILES = ['vesk.js', 'vesk.wasm', 'vesk.data'];
+    const downloads = {};
+    // A download that brings no byte for this long has stalled: the page says so rather than
+    // wait for ever.
+    const STALL_MS = 20000;
+    // Set by "Try again", so that the next load fetches past every cache.
+    const REFETCH = 'vesk-refetch';
 
     function showProgress(text) {
         let loaded = 0;
@@ -299,26 +319,33 @@
                 : 'Loading …');
     }
 
-    // emscripten reports the data's download as "Downloading data... (loaded/total)".
-    function setStatus(text) {
-        if (state() !== 'loading' || !text)
-            return;
-        const counts = /\((\d+)\/(\d+)\)/.exec(text);
-        if (counts) {
-            downloads.data.loaded = Number(counts[1]);
-            downloads.data.total = Number(counts[2]);
-            showProgress();
-        } else if (/^Running/.test(text)) {
-            showProgress('Starting …');
-        }
+    // A failure that says which file and what went wrong.
+    function fileError(name, what) {
+        const error = new Error(name + ' ' + what);
+        error.file = name;
+        return error;
     }
 
-    // Fetches the program with its progress shown; a browser without streams reads it whole.
-    function fetchProgram(url) {
-        return fetch(url, {credentials: 'same-origin'}).then(function (response) {
+    // Fetches one file whole, its progress shown, the cache bypassed when asked. A download
+    // with no byte for STALL_MS is given up.
+    function fetchFile(name, expected, bypassCache) {
+        const progress = downloads[name] = {loaded: 0, total: expected ? expected.size : 0};
+        const abort = new AbortController();
+        let timer = 0;
+        let stalled = false;
+        function watch() {
+            clearTimeout(timer);
+            timer = setTimeout(function () {
+                stalled = true;
+                abort.abort();
+            }, STALL_MS);
+        }
+        watch();
+        return fetch(name, {credentials: 'same-origin', signal: abort.signal,
+            cache: bypassCache ? 'reload' : 'no-cache'}).then(function (response) {
             if (!response.ok)
-                throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-            downloads.program.total = Number(response.headers.get('Content-Length')) || 0;
+                throw fileError(name, 'did not come: the server answered ' + response.status +
+                    ' ' + response.statusText);
             if (!response.body || !response.body.getReader)
                 return response.arrayBuffer();
             const reader = response.body.getReader();
@@ -327,24 +354,125 @@
                 return reader.read().then(function (part) {
                     if (part.done)
                         return new Blob(chunks).arrayBuffer();
+                    watch();
                     chunks.push(part.value);
-                    downloads.program.loaded += part.value.length;
+                    progress.loaded += part.value.length;
                     showProgress();
                     return read();
                 });
             }
             return read();
+        }).catch(function (error) {
+            if (stalled)
+                throw fileError(name, 'stopped coming: nothing arrived for ' + STALL_MS / 1000 +
+                    ' s. Check the connection and try again.');
+            if (error.file)
+                throw error;
+            throw fileError(name, 'could not be loaded: ' + describe(error));
+        }).finally(function () { clearTimeout(timer); });
+    }
+
+    function hex(buffer) {
+        return Array.from(new Uint8Array(buffer), function (byte) {
+            return byte.toString(16).padStart(2, '0');
+        }).join('');
+    }
+
+    // A file that is not the one this build lists came damaged, or from another build. Its
+    // digest is checked where the browser can (a secure page); its size everywhere.
+    function checkFile(name, bytes, expected) {
+        if (bytes.byteLength !== expected.size)
+            throw fileError(name, 'came damaged: ' + bytes.byteLength + ' bytes instead of ' +
+                expected.size + '. Try again.');
+        if (!window.crypto || !crypto.subtle)
+            return Promise.resolve(bytes);
+        return crypto.subtle.digest('SHA-256', bytes).then(function (digest) {
+            if (hex(digest) !== expected.sha256)
+                throw fileError(name, 'came damaged: it is not the file of this version of ' +
+                    'the page. Try again.');
+            return bytes;
         });
     }
 
-    function instantiateWasm(imports, receiveInstance) {
-        fetchProgram('vesk.wasm')
-            .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-            .then(function (result) { receiveInstance(result.instance, result.module); })
-            .catch(function (error) {
-                fail('The game\'s program could not be loaded: ' + describe(error));
+    // The list of this build's files. Without it the page cannot tell a whole download.
+    function fetchList(bypassCache) {
+        return fetch('files.json', {cache: bypassCache ? 'reload' : 'no-cache'})
+            .then(function (response) {
+                if (!response.ok)
+                    throw fileError('files.json', 'did not come: the server answered ' +
+                        response.status + ' ' + response.statusText);
+                return response.json();
             });
-        return {};
+    }
+
+    // The checked files go into the service worker's cache for this build, so that it need
+    // not fetch them a second time.
+    function keepForOffline(list, files) {
+        if (!window.caches)
+            return;
+        caches.open('vesk-' + list.build).then(function (cache) {
+            return Promise.all(GAME_FILES.map(function (name) {
+                return cache.put(name, new Response(files[name]));
+            }));
+        }).catch(function () { /* the service worker fetches them itself */ });
+    }
+
+    function fetchGame() {
+        const bypassCache = sessionStorage.getItem(REFETCH) === '1';
+        sessionStorage.removeItem(REFETCH);
+        return fetchList(bypassCache).then(function (list) {
+            for (const name of GAME_FILES) {
+                if (!list.files || !list.files[name])
+                    throw fileError('files.json', 'does not list ' + name + '.');
+                downloads[name] = {loaded: 0, total: list.files[name].size};
+            }
+            return Promise.all(GAME_FILES.map(function (name) {
+                return fetchFile(name, list.files[name], bypassCache).then(function (bytes) {
+                    return checkFile(name, bytes, list.files[name]);
+                });
+            })).then(function (contents) {
+                const files = {};
+                GAME_FILES.forEach(function (name, i) { files[name] = contents[i]; });
+                keepForOffline(list, files);
+                return files;
+            });
+        });
+    }
+
+    // A refused sound device makes a silent game, not a game that cannot start: a browser
+    // that will not make an AudioContext for the page gets none offered to SDL, which then
+    // finds no sound device.
+    function withoutRefusedSound() {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context)
+            return;
+        try {
+            const probe = new Context();
+            if (probe.close)
+                probe.close().catch(function () {});
+        } catch (error) {
+            console.warn('Vesk plays silent: this browser refused its sound (' +
+                describe(error) + ')');
+            window.AudioContext = undefined;
+            window.webkitAudioContext = undefined;
+        }
+    }
+
+    function runGame(files) {
+        window.Module.getPreloadedPackage = function () { return files['vesk.data']; };
+        window.Module.instantiateWasm = function (imports, receiveInstance) {
+            WebAssembly.instantiate(files['vesk.wasm'], imports)
+                .then(function (result) { receiveInstance(result.instance, result.module); })
+                .catch(function (error) {
+                    fail('The game\'s program (vesk.wasm) cannot run: ' + describe(error));
+                });
+            return {};
+        };
+        showProgress('Starting …');
+        const script = document.createElement('script');
+        script.src = URL.createObjectURL(new Blob([files['vesk.js']],
+            {type: 'text/javascript'}));
+        document.body.appendChild(script);
     }
 
     function gameStarted() {
@@ -353,7 +481,57 @@
         setState('running');
         canvas.focus({preventScroll: true});
         showSoundNote();
+        followVisibility();
+        keepOffline();
     }
+
+    // ---- Keeping ---------------------------------------------------------------------------
+
+    // The browser may clear a site's storage when space runs short, and Safari clears it after
+    // seven days without a visit unless the game was added to the home screen. Asking for
+    // persistent storage keeps the scores where the browser grants it.
+    function askForPersistentStorage() {
+        if (navigator.storage && navigator.storage.persist)
+            navigator.storage.persist().catch(function () {});
+    }
+
+    function onStorageProblem() {
+        storageNote.hidden = false;
+    }
+
+    // The service worker keeps this build's files, so that the next visit plays offline. It
+    // is registered once the game runs, so that it never competes with the game's download.
+    function keepOffline() {
+        if (!('serviceWorker' in navigator) || !window.isSecureContext)
+            return;
+        navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function (error) {
+            console.warn('Vesk cannot be kept for playing offline: ' + describe(error));
+        });
+    }
+
+    // ---- A hidden page -------------------------------------------------------------------
+
+    // While the page is hidden, the game stands still and its sound is held: a player who
+    // comes back finds it exactly where it was.
+    function followVisibility() {
+        const module = window.Module;
+        if (!module || typeof module._vesk_set_hidden !== 'function' || !isRunning())
+            return;
+        module._vesk_set_hidden(document.hidden ? 1 : 0);
+        const context = audioContext();
+        if (!context)
+            return;
+        if (document.hidden && context.state === 'running') {
+            context.suspend().catch(function () {});
+            heldSound = context;
+        } else if (!document.hidden && heldSound === context) {
+            heldSound = null;
+            context.resume();
+        }
+    }
+
+    // The sound context the page held while hidden, to be resumed when shown again.
+    let heldSound = null;
 
     // The page is closed or reloaded: the game's shut-down runs now, as at Tab. It has ended
     // when the call returns; only the last store of its files may still be under way.
@@ -417,10 +595,17 @@
         document.getElementById('quit-key').addEventListener('click', function () {
             pressKey(TAB);
         });
-        for (const button of document.querySelectorAll('.reload'))
-            button.addEventListener('click', function () { location.reload(); });
+        // "Try again" after a failed load fetches every file anew, past any cache.
+        for (const button of document.querySelectorAll('.reload')) {
+            button.addEventListener('click', function () {
+                if (button.id !== 'play-again')
+                    sessionStorage.setItem(REFETCH, '1');
+                location.reload();
+            });
+        }
 
         window.addEventListener('pagehide', onPageHide);
+        document.addEventListener('visibilitychange', followVisibility);
         // An error thrown out of the game stops its loop. A promise the game lets fail once
         // it runs (a refused pointer lock, say) stops nothing; while loading, one is a file
         // or the program that did not come. An ended game has nothing left to tell anyone.
@@ -437,6 +622,7 @@
     }
 
     function start() {
+        document.getElementById('script-missing').remove();
         if ('ontouchstart' in window || navigator.maxTouchPoints > 0)
             document.documentElement.classList.add('touch');
         answerFailedResumes();
@@ -447,6 +633,11 @@
         if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
             fail('This browser cannot run WebAssembly, which Vesk needs. A current web ' +
                 'browser can.');
+            return;
+        }
+        if (location.protocol === 'file:' || typeof fetch !== 'function') {
+            fail('Vesk must be opened from a web server: a browser loads its program and data ' +
+                'from a server only, never from files on the disk.');
             return;
         }
 
@@ -462,25 +653,17 @@
                     document.getElementById('failed-lines').textContent = errorLines.join('\n');
                 console.warn(text);
             },
-            setStatus: setStatus,
-            monitorRunDependencies: function (left) {
-                if (left === 0 && state() === 'loading')
-                    showProgress('Starting …');
-            },
             onAbort: function (what) { fail('Vesk stopped: ' + describe(what)); },
             onGameEnd: onGameEnd,
+            onStorageProblem: onStorageProblem,
             postRun: [gameStarted],
         };
-        // Pages opened from a file cannot fetch; emscripten then loads the program its way.
-        if (typeof fetch === 'function' && location.protocol !== 'file:')
-            window.Module.instantiateWasm = instantiateWasm;
-
-        const script = document.createElement('script');
-        script.src = 'vesk.js';
-        script.onerror = function () {
-            fail('The game\'s program (vesk.js) could not be loaded.');
-        };
-        document.body.appendChild(script);
+        withoutRefusedSound();
+        askForPersistentStorage();
+        fetchGame().then(runGame).catch(function (error) {
+            fail(error.file ? 'The game\'s file ' + describe(error) :
+                'Vesk could not be loaded: ' + describe(error));
+        });
     }
 
     start();

@@ -26,7 +26,12 @@ BROWSER_NOTE = (
     "of its 398 × 558 pixels allow, smaller on a small screen; F11 fills the screen. On a "
     "touch screen a tap is a click, a finger held on a tube releases its balls and a finger "
     "dragged from a tile moves it; the buttons Menu and Quit under the game stand for Escape "
-    "and Tab. The high score and the achievements are kept in this browser, for this site.</p>"
+    "and Tab. The high score and the achievements are kept in this browser, for this site, and "
+    "the game stands still while its page is hidden.</p>"
+    "<p><strong>On a phone.</strong> Add the game to the home screen (in the browser's menu, "
+    "or on an iPhone Share, then Add to Home Screen): it then opens like an app and plays "
+    "offline, and on an iPhone it keeps your scores, which Safari deletes from a site not "
+    "visited for seven days but never from an app on the home screen.</p>"
 )
 
 PAGE = """<!DOCTYPE html>

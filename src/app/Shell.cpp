@@ -12,6 +12,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Pointer.h"
 #include "platform/Signals.h"
 #include "platform/Window.h"
 #include "platform/WindowIcon.h"
@@ -76,16 +77,27 @@ bool takeWindowKey(const SDL_Event& event) {
 
 } // namespace
 
-void runPass() {
+void composeDueFrame() {
     seedPool().pump();
     if (frameTimer.due())
         game().composeFrame();
+}
+
+void routePendingEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        platform::notePointerEvent(event);
         if (!takeWindowKey(event))
             routeEvent(event);
+    }
+    platform::endPointerEvents();
     if (platform::quitSignalled())
         quitRequested = 1;
+}
+
+void runPass() {
+    composeDueFrame();
+    routePendingEvents();
 }
 
 namespace {
@@ -213,7 +225,8 @@ int runGame(const platform::WindowRequest& window) {
     frameTimer.setRate(30);
     quitRequested = 0;
 
-    return platform::runMainLoop({runPass, gameFinished, endGame, nextFrameTick});
+    return platform::runMainLoop(
+        {composeDueFrame, routePendingEvents, gameFinished, endGame, nextFrameTick});
 }
 
 int runProgram(int argc, char** argv) {

@@ -24,9 +24,13 @@ extern SDL_Joystick* joystick;
 extern std::int32_t quitRequested;
 extern FrameTimer frameTimer;
 
-// One pass of the main loop: pump the seed pool, compose a frame if one is due, route every
-// pending event (F11 switches the window between windowed and fullscreen instead); a quit
-// signal then counts as a closed window.
+// The two halves of a pass of the main loop. The first pumps the seed pool and composes a frame
+// if one is due; the second routes every pending event (F11 switches the window between
+// windowed and fullscreen instead), and a quit signal then counts as a closed window.
+void composeDueFrame();
+void routePendingEvents();
+
+// One pass as the desktop runs it: the frame, then the events.
 void runPass();
 
 // Removes the unpacked copies that packed pictures leave beside them, and those that had to go

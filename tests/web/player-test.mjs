@@ -454,19 +454,21 @@ async function pointerLands(player, title, still, where) {
 async function pointerAtEverySize(player, title, still) {
     const sizes = [
         {width: 1000, height: 1300, what: 'at 2 ×', fits: (shown, page) => shown === 2 * WIDTH},
-        {width: 300, height: 480, what: 'scaled down to the page\'s width',
-            fits: (shown, page) => Math.abs(shown - page) < 0.5},
+        {width: 300, height: 480, what: 'scaled down to fit the page with what is below it',
+            fits: (shown, page, room) => shown <= page + 0.5 &&
+                (Math.abs(shown - page) < 0.5 || Math.abs(shown / WIDTH * HEIGHT - room) < 0.5)},
         {width: player.size.width, height: player.size.height, what: `at ${player.size.scale} ×`,
             fits: shown => shown === player.size.scale * WIDTH},
     ];
     for (const {width, height, what, fits} of sizes) {
         await player.resize(width, height);
         await waitFor(`canvas ${what} in ${width} × ${height}`, async note => {
-            const [shown, page] = await player.evaluate(`[
+            const [shown, page, room] = await player.evaluate(`[
                 document.getElementById('canvas').getBoundingClientRect().width,
-                document.documentElement.clientWidth]`);
+                document.documentElement.clientWidth,
+                innerHeight - document.getElementById('below').offsetHeight]`);
             note.note = `it is ${shown} px wide in a page ${page} px wide`;
-            return fits(shown, page);
+            return fits(shown, page, room);
         }, LIMIT);
         await pointerLands(player, title, still, `in ${width} × ${height}`);
         await player.shoot(`pointer-${width}x${height}`);

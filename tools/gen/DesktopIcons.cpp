@@ -21,6 +21,14 @@ struct IconSize {
 constexpr IconSize iconSizes[] = {{16, true, 1},  {32, false, 1},  {48, true, 3},
                                   {64, false, 2}, {128, false, 4}, {256, false, 8}};
 
+// A web page's icons: the tab's, and the two sides an installed web app needs.
+struct WebIcon {
+    const char* file;
+    int factor;
+};
+
+constexpr WebIcon webIcons[] = {{"favicon.png", 1}, {"icon-192.png", 6}, {"icon-512.png", 16}};
+
 } // namespace
 
 Raster desktopIcon(int side) {
@@ -38,6 +46,11 @@ void writeDesktopIcons(const std::string& themeDir, const std::string& name) {
         writeFileBytes(themeDir + "/" + side + "x" + side + "/apps/" + name + ".png",
                        encodePng(desktopIcon(size.side)));
     }
+}
+
+void writeWebIcons(const std::string& dir) {
+    for (const WebIcon& icon : webIcons)
+        writeFileBytes(dir + "/" + icon.file, encodePng(Raster::scaled(drawIcon(), icon.factor)));
 }
 
 } // namespace art

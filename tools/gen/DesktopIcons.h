@@ -15,4 +15,8 @@ Raster desktopIcon(int side);
 // `themeDir`/<N>x<N>/apps/`name`.png for N = 16, 32, 48, 64, 128 and 256.
 void writeDesktopIcons(const std::string& themeDir, const std::string& name);
 
+// The browser page's icons, the 32-pixel drawing enlarged by whole factors: `dir`/favicon.png
+// (32), `dir`/icon-192.png and `dir`/icon-512.png.
+void writeWebIcons(const std::string& dir);
+
 } // namespace art

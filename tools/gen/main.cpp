@@ -2,6 +2,8 @@
 //   vesk_gen RUN_DIR                        the game's data: RUN_DIR/sprites and RUN_DIR/sound
 //   vesk_gen --icon FILE                    the window icon as a C array initialiser
 //   vesk_gen --desktop-icons THEME_DIR NAME the menu icon, THEME_DIR/<N>x<N>/apps/NAME.png
+//   vesk_gen --web-icons DIR                the browser page's icons, DIR/favicon.png,
+//                                           DIR/icon-192.png and DIR/icon-512.png
 //   vesk_gen --windows-pictures DIR         the Windows program's icons, DIR/vesk.ico and
 //                                           DIR/vesk-window.ico, and its installer's picture,
 //                                           DIR/installer-side.bmp
@@ -20,7 +22,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: vesk_gen RUN_DIR | --icon FILE | --desktop-icons THEME_DIR NAME | "
-                         "--windows-pictures DIR | --contact-sheet OUT_DIR RUN_DIR\n");
+                         "--web-icons DIR | --windows-pictures DIR | --contact-sheet OUT_DIR RUN_DIR\n");
     return 2;
 }
 
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     }
     if (first == "--desktop-icons" && argc == 4) {
         art::writeDesktopIcons(argv[2], argv[3]);
+        return 0;
+    }
+    if (first == "--web-icons" && argc == 3) {
+        art::writeWebIcons(argv[2]);
         return 0;
     }
     if (first == "--windows-pictures" && argc == 3) {
