@@ -80,6 +80,9 @@
         const height = window.innerHeight;
         const side = isTouchScreen() && width > height;
         document.documentElement.classList.toggle('side', side);
+        const noteHome = side ? document.getElementById('notes') : stage;
+        if (soundNote.parentNode !== noteHome)
+            noteHome.insertBefore(soundNote, noteHome.firstChild);
         const roomX = side ? width - below.offsetWidth : width;
         const roomY = side ? height : height - below.offsetHeight;
         let scale = Math.floor(Math.min(roomX / WIDTH, roomY / HEIGHT));

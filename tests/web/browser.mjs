@@ -72,11 +72,13 @@ export async function waitFor(what, check, seconds) {
     }
 }
 
-// The folder served on 127.0.0.1, on a port the system chose. `missing` names files the server
-// answers 404 for.
-export async function startServer(root, folder, missing = []) {
+// The folder served on 127.0.0.1, on a port the system chose. `faults` names files the server
+// answers 404 for (missing), stops sending after 100 KB (stall) or cuts short (short).
+export async function startServer(root, folder, faults = {}) {
+    const options = ['missing', 'stall', 'short'].flatMap(fault =>
+        (faults[fault] ?? []).flatMap(name => [`--${fault}`, name]));
     const child = startProcess('python3', [path.join(root, 'scripts/web/serve.py'), folder,
-        ...missing.flatMap(name => ['--missing', name])]);
+        ...options]);
     const port = await waitFor('port from the web server', () => {
         if (child.exitCode !== null)
             throw new Error(`the web server ended: ${child.output}`);
@@ -148,18 +150,31 @@ class Session {
     }
 }
 
-// Debian's Chromium, headless, with a profile of its own that goes when the browser does.
-export async function startBrowser(width, height) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vesk-chromium-'));
+async function connect(url) {
+    const socket = new WebSocket(url);
+    await new Promise((resolve, reject) => {
+        socket.addEventListener('open', resolve, {once: true});
+        socket.addEventListener('error', () => reject(new Error('no DevTools connection')),
+            {once: true});
+    });
+    return new Session(socket);
+}
+
+// Debian's Chromium, headless, with a profile of its own that goes when the browser is stopped.
+// Given the `profile` of a browser that was killed, it starts again on it, as after a crash.
+export async function startBrowser(width, height, {profile} = {}) {
+    profile ??= fs.mkdtempSync(path.join(os.tmpdir(), 'vesk-chromium-'));
     profiles.add(profile);
+    // With port 0 the browser picks a free port and writes it into its profile; a killed
+    // browser leaves its own there.
+    const portFile = path.join(profile, 'DevToolsActivePort');
+    fs.rmSync(portFile, {force: true});
     const program = fs.existsSync('/usr/bin/chromium') ? '/usr/bin/chromium' : 'chromium';
     const child = startProcess(program, ['--headless=new', '--no-sandbox', '--disable-gpu',
         '--disable-quic', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--no-default-browser-check',
         `--user-data-dir=${profile}`, '--remote-debugging-port=0',
         `--window-size=${width},${height}`, 'about:blank']);
-    // With port 0 the browser picks a free port and writes it into its profile.
-    const portFile = path.join(profile, 'DevToolsActivePort');
     const port = await waitFor('DevTools port from Chromium', () => {
         if (child.exitCode !== null)
             throw new Error(`Chromium ended at start: ${child.output.slice(-2000)}`);
@@ -170,17 +185,37 @@ export async function startBrowser(width, height) {
         const list = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
         return list.find(target => target.type === 'page');
     }, 30);
-    const socket = new WebSocket(page.webSocketDebuggerUrl);
-    await new Promise((resolve, reject) => {
-        socket.addEventListener('open', resolve, {once: true});
-        socket.addEventListener('error', () => reject(new Error('no DevTools connection')),
-            {once: true});
-    });
-    const session = new Session(socket);
+    const session = await connect(page.webSocketDebuggerUrl);
+    session.targetId = page.id;
+    const sessions = [session];
+    // The browser's own session, for opening and closing pages.
+    const control = await connect(
+        (await (await fetch(`http://127.0.0.1:${port}/json/version`)).json()).webSocketDebuggerUrl);
+    sessions.push(control);
+    const closeSessions = () => sessions.forEach(each => each.socket.close());
     return {
         session,
+        profile,
+        // A further page of the browser, a tab or a window of its own, showing nothing yet.
+        async openPage({newWindow = false} = {}) {
+            const {targetId} = await control.send('Target.createTarget',
+                {url: 'about:blank', newWindow});
+            const opened = await connect(`ws://127.0.0.1:${port}/devtools/page/${targetId}`);
+            opened.targetId = targetId;
+            sessions.push(opened);
+            return opened;
+        },
+        closePage(page) {
+            return control.send('Target.closeTarget', {targetId: page.targetId});
+        },
+        // Ends the browser at once, as a crash would, and leaves its profile as it was.
+        async kill() {
+            closeSessions();
+            endGroup(child, 'SIGKILL');
+            await child.ended;
+        },
         async stop() {
-            socket.close();
+            closeSessions();
             await stopProcess(child);
             fs.rmSync(profile, {recursive: true, force: true});
             profiles.delete(profile);

@@ -1,13 +1,17 @@
 // The browser game played as a player plays it, in headless Chromium over the DevTools protocol:
 //   node --experimental-websocket tests/web/player-test.mjs SITE SHOTS [--title-reference PNG]
-// SITE is the built page's folder (build-web/vesk-web), SHOTS where the screenshots go. Run at a
-// desktop size with the mouse and the keyboard and at a phone size with a finger and the page's
-// buttons: the page loads with a clean console, the title matches the Linux game's title frame
-// where it does not move, the pointer lands where it points at every scale and in fullscreen,
-// PLAY starts a game and sound with it, a mouse drag and a finger drag each move a tile into a
-// hole, a finger on a tube releases its balls, Escape (or Menu) opens the menu,
-// a high score made in a game is still there after a reload, and Tab (or Quit) ends the game
-// with "Vesk has ended". Then the page's failures: no WebAssembly, a file that does not come.
+//        [--only PART,...]
+// SITE is the test page's folder (build-web/vesk-web-test, the page with the test's hooks, beside
+// the player's build-web/vesk-web), SHOTS where the screenshots go. Run at a desktop size with
+// the mouse and the keyboard and at a phone size with a finger and the page's buttons: the page
+// loads with a clean console, the title matches the Linux game's title frame where it does not
+// move, the pointer lands where it points at every scale and in fullscreen, PLAY starts a game
+// and sound with it, a key shows in the next frame and a flick drags the tile it pressed, a
+// mouse drag and a finger drag each move a tile into a hole, a finger on a tube releases its
+// balls, Escape (or Menu) opens the menu, a high score made in a game is still there after a
+// reload, and Tab (or Quit) ends the game with "Vesk has ended". The layouts of a phone held
+// sideways and of a tablet; a browser that refuses the sound. Then the page's failures: no
+// WebAssembly, a file that does not come, stalls or comes damaged, no page.js.
 // Prints one line per check; the first failure ends it with the reason, exit code 1.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -23,9 +27,10 @@ const option = name => {
     return at >= 0 ? argv.splice(at, 2)[1] : undefined;
 };
 const referencePath = option('--title-reference');
+const only = option('--only');
 const [site, shots] = argv.map(value => path.resolve(value));
 if (!site || !shots) {
-    console.error('usage: player-test.mjs SITE SHOTS [--title-reference PNG]');
+    console.error('usage: player-test.mjs SITE SHOTS [--title-reference PNG] [--only PART,...]');
     process.exit(2);
 }
 
@@ -699,6 +704,130 @@ async function tabEndsGame(player) {
     pass('"Play again" starts a new game; no error on the console all along');
 }
 
+// Stops the game's loop without stopping its clock, lets `act` send input, and starts the loop
+// again once a frame is due: the first pass then holds everything `act` sent at once, as a pass
+// on a slow phone does. Resolves with the first frame composed after that.
+async function inOnePass(player, act) {
+    await player.evaluate(`Browser.mainLoop.pause()`);
+    try {
+        await sleep(100);
+        await act();
+    } finally {
+        await player.evaluate(`(() => {
+            const context = document.getElementById('canvas').getContext('2d');
+            window.veskFirstFrame = new Promise(resolve => {
+                context.putImageData = function (...args) {
+                    delete context.putImageData;
+                    context.putImageData(...args);
+                    resolve();
+                };
+            });
+            Browser.mainLoop.resume();
+        })()`);
+    }
+    await player.evaluate(`veskFirstFrame`);
+    return player.frame();
+}
+
+// A key moves the board's cursor in the very frame after it, as on the desktop: the pass takes
+// the events before it composes. The cursor's cell lights up.
+async function keyShowsInNextFrame(player) {
+    const before = await player.frame();
+    const after = await inOnePass(player, async () => {
+        await player.key('ArrowDown', 'ArrowDown', 40);
+        await player.key('ArrowRight', 'ArrowRight', 39);
+    });
+    const changed = changedPixels(before, after, BOARD_BOX);
+    check(changed > 2000, `the first frame after two arrow keys shows no cursor moved (${changed} ` +
+        'pixels of the board changed)');
+    pass(`arrow keys move the cursor in the first frame after them (${changed} pixels changed)`);
+}
+
+// A quick flick: the press and the moves away all reach the game in one pass. The drag starts
+// from the tile pressed, not from where the pointer went on to.
+async function flickDragsFromPressedTile(player) {
+    const slide = findSlide(await player.frame());
+    check(slide, 'no hole with a tile beside it on the board');
+    const from = cellCentre(slide.from), to = cellCentre(slide.to);
+    await inOnePass(player, async () => {
+        await player.mouse('mouseMoved', from);
+        await player.mouse('mousePressed', from, 'left', 1);
+        await player.mouse('mouseMoved', to, 'left', 1);
+    });
+    try {
+        await player.waitForFrame(`tile flicked from cell (${slide.from.row}, ` +
+            `${slide.from.column}) into the hole at (${slide.to.row}, ${slide.to.column})`,
+        frame => cellIsHole(frame, slide.from.row, slide.from.column) &&
+            !cellIsHole(frame, slide.to.row, slide.to.column));
+    } finally {
+        await player.mouse('mouseReleased', to, 'left', 0);
+    }
+    pass('a flick whose press and move come in one pass drags the tile that was pressed');
+}
+
+// Where things are on a touch screen: nothing scrolls, the game, Menu and Quit are all on the
+// screen and apart, every button and link is a finger's size, the desktop's key line is gone.
+async function touchLayout(player) {
+    const layout = await player.evaluate(`(() => {
+        const box = id => { const r = document.getElementById(id).getBoundingClientRect();
+            return {left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+                width: r.width, height: r.height}; };
+        const targets = [...document.querySelectorAll('#below button, #below a')]
+            .filter(e => e.getBoundingClientRect().width > 0)
+            .map(e => { const r = e.getBoundingClientRect();
+                return {what: e.id || e.textContent.trim(), width: r.width, height: r.height}; });
+        return {canvas: box('canvas'), menu: box('menu-key'), quit: box('quit-key'), targets,
+            keysShown: document.querySelector('.keys').getBoundingClientRect().height > 0,
+            scrollWidth: document.documentElement.scrollWidth,
+            scrollHeight: document.documentElement.scrollHeight,
+            width: innerWidth, height: innerHeight};
+    })()`);
+    const {width, height} = layout;
+    check(layout.scrollWidth <= width && layout.scrollHeight <= height,
+        `the ${width} × ${height} page scrolls: it is ${layout.scrollWidth} × ${layout.scrollHeight}`);
+    const inside = r => r.left >= -0.5 && r.top >= -0.5 && r.right <= width + 0.5 &&
+        r.bottom <= height + 0.5 && r.width > 0;
+    const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 ||
+        a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+    for (const [name, r] of [['the game', layout.canvas], ['Menu', layout.menu],
+        ['Quit', layout.quit]])
+        check(inside(r), `${name} is not wholly on the ${width} × ${height} screen: ` +
+            JSON.stringify(r));
+    check(apart(layout.canvas, layout.menu) && apart(layout.canvas, layout.quit),
+        'Menu or Quit lies over the game');
+    for (const target of layout.targets)
+        check(target.width >= 44 && target.height >= 44, `"${target.what}" is ` +
+            `${target.width.toFixed(1)} × ${target.height.toFixed(1)} CSS px, under a fingertip's 44`);
+    check(!layout.keysShown, 'a touch screen shows the desktop\'s line of keys');
+    const scale = layout.canvas.width / WIDTH;
+    const wanted = player.size.scale;
+    check(wanted === undefined || Math.abs(scale - wanted) < 0.001,
+        `the game is shown at ${scale.toFixed(3)} ×, not ${wanted} ×`);
+    await player.shoot('layout');
+    pass(`on ${width} × ${height} the game (${scale.toFixed(3)} ×), Menu and Quit fit without ` +
+        `scrolling; ${layout.targets.length} buttons and links are all 44 CSS px or more`);
+}
+
+// Touch screens other than the phone the game is played on: only their layout is looked at.
+async function layoutOnly(size, server) {
+    console.log(`== ${size.name}: ${size.width} × ${size.height}, device pixel ratio ` +
+        `${size.deviceScaleFactor}, touch`);
+    const browser = await startBrowser(size.width, size.height);
+    const player = new Player(size, browser, server.url);
+    try {
+        await player.open();
+        await player.waitForState('running', 'game running after loading the page');
+        await touchLayout(player);
+        player.checkConsole('after loading');
+    } catch (error) {
+        await player.shoot('failure').catch(() => {});
+        error.message = `${size.name}: ${error.message}`;
+        throw error;
+    } finally {
+        await browser.stop();
+    }
+}
+
 
 async function play(size, server) {
     console.log(`== ${size.name}: ${size.width} × ${size.height}, device pixel ratio ` +
@@ -714,7 +843,12 @@ async function play(size, server) {
             ['the pointer at every size', () => pointerAtEverySize(player, title, still)],
             ['fullscreen', () => fullscreenByF11(player, title, still)],
         ]),
+        ...(size.touch ? [['the layout', () => touchLayout(player)]] : []),
         ['PLAY', () => playStarts(player, title)],
+        ...desktopOnly([
+            ['a key in the next frame', () => keyShowsInNextFrame(player)],
+            ['a flick', () => flickDragsFromPressedTile(player)],
+        ]),
         ['the mouse drag', () => dragMovesTile(player, false)],
         ['the finger drag', () => dragMovesTile(player, true)],
         ['the finger on a tube', () => fingerReleasesBalls(player)],
@@ -737,30 +871,54 @@ async function play(size, server) {
     }
 }
 
-// The page says plainly why the game cannot run: no WebAssembly, or a file that did not come.
+// The page says plainly why the game cannot run: no WebAssembly, a file that does not come, that
+// stops coming or that comes damaged; it never waits for ever, and never calls a load that
+// failed an ending. Without its own script, the page's first words say what to do.
 async function failures() {
     console.log('== failures the page must explain');
     const cases = [
-        {what: 'a browser without WebAssembly', missing: [], noWasm: true, says: 'WebAssembly'},
+        {what: 'a browser without WebAssembly', noWasm: true, says: 'WebAssembly'},
         {what: 'vesk.data missing on the server', missing: ['vesk.data'], says: 'vesk.data'},
         {what: 'vesk.wasm missing on the server', missing: ['vesk.wasm'], says: 'vesk.wasm'},
         {what: 'vesk.js missing on the server', missing: ['vesk.js'], says: 'vesk.js'},
+        {what: 'vesk.data stalling after 100 KB', stall: ['vesk.data'], says: 'vesk.data stopped'},
+        {what: 'vesk.wasm stalling after 100 KB', stall: ['vesk.wasm'], says: 'vesk.wasm stopped'},
+        {what: 'vesk.js stalling after 100 KB', stall: ['vesk.js'], says: 'vesk.js stopped'},
+        {what: 'vesk.data cut short on the server', short: ['vesk.data'],
+            says: 'vesk.data came damaged'},
+        {what: 'page.js missing on the server', missing: ['page.js'], says: 'page.js',
+            staysLoading: true},
     ];
     for (const test of cases) {
-        const server = await startServer(root, site, test.missing);
+        const server = await startServer(root, site, {missing: test.missing, stall: test.stall,
+            short: test.short});
         const browser = await startBrowser(800, 700);
-        const player = new Player({name: `failure-${test.says}`, width: 800, height: 700,
-            deviceScaleFactor: 1, mobile: false}, browser, server.url);
+        const player = new Player({name: `failure-${test.what.replace(/\W+/g, '-')}`, width: 800,
+            height: 700, deviceScaleFactor: 1, mobile: false}, browser, server.url);
         try {
             if (test.noWasm)
                 await player.page.send('Page.addScriptToEvaluateOnNewDocument',
                     {source: 'delete window.WebAssembly;'});
             await player.open();
-            await player.waitForState('failed', `failure shown for ${test.what}`);
-            const text = await player.evaluate(`document.getElementById('failed-text').innerText`);
+            let text;
+            if (test.staysLoading) {
+                text = await waitFor(`the page's own words for ${test.what}`, async () => {
+                    const shown = await player.evaluate(`(() => {
+                        const words = document.getElementById('script-missing');
+                        return words && getComputedStyle(words).opacity === '1' &&
+                            document.body.dataset.state === 'loading' && words.innerText;
+                    })()`);
+                    return shown || null;
+                }, LIMIT);
+            } else {
+                await player.waitForState('failed', `failure shown for ${test.what}`);
+                text = await player.evaluate(`document.getElementById('failed').innerText`);
+                check(text.includes('Try again'), `for ${test.what} the page offers no "Try again"`);
+            }
             check(text.includes(test.says), `for ${test.what} the page says: ${text}`);
             await player.shoot('failed');
-            pass(`for ${test.what} the page says so: "${text}"`);
+            pass(`for ${test.what} the page says so: "${text.split('\n').filter(Boolean)
+                .slice(0, 2).join(' / ')}"`);
         } finally {
             await browser.stop();
             await server.stop();
@@ -768,21 +926,77 @@ async function failures() {
     }
 }
 
+// A browser that refuses the page its sound (NotAllowedError) gets a silent game, as a machine
+// without a sound device does.
+async function refusedSound(server) {
+    console.log('== a browser that refuses the sound');
+    const browser = await startBrowser(800, 700);
+    const player = new Player({name: 'refused-sound', width: 800, height: 700,
+        deviceScaleFactor: 1, mobile: false}, browser, server.url);
+    try {
+        await player.page.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+            window.AudioContext = window.webkitAudioContext = class {
+                constructor() { throw new DOMException('Refused', 'NotAllowedError'); }
+            };`});
+        await player.open();
+        await player.waitForState('running', 'game running without sound');
+        const {first: title} = await stillParts(player);
+        await player.click(centre(PLAY_BOX));
+        await player.waitForFrame('game on the board after PLAY', frame =>
+            changedPixels(title, frame, BOARD_BOX) > 60000);
+        await player.shoot('silent-game');
+        player.checkConsole('in a silent game');
+        pass('with its sound refused, the game starts and plays, silent');
+    } finally {
+        await browser.stop();
+    }
+}
+
+// The page players get has none of the test's hooks; the test page has them.
+function hooksOnlyInTestPage() {
+    const hook = 'vesk_test_game_over';
+    const player = path.join(path.dirname(site), 'vesk-web', 'vesk.js');
+    check(fs.existsSync(player), `no player's page beside the test page (${player})`);
+    check(!fs.readFileSync(player, 'utf8').includes(hook), `${player} carries the test hook`);
+    check(fs.readFileSync(path.join(site, 'vesk.js'), 'utf8').includes(hook),
+        `the test page ${site} has no test hook`);
+    pass('the test hooks are in the test page only, not in the page players get');
+}
+
+// The parts of the test, in the order they run; --only PART[,PART...] runs some of them.
+const PARTS = {
+    desktop: server => play({name: 'desktop', width: 1280, height: 800, deviceScaleFactor: 1,
+        mobile: false, touch: false, scale: 1}, server),
+    phone: server => play({name: 'phone', width: 390, height: 844, deviceScaleFactor: 3,
+        mobile: true, touch: true}, server),
+    layouts: async server => {
+        await layoutOnly({name: 'phone-landscape', width: 844, height: 390,
+            deviceScaleFactor: 3, mobile: true, touch: true}, server);
+        await layoutOnly({name: 'tablet', width: 820, height: 1180, deviceScaleFactor: 2,
+            mobile: true, touch: true, scale: 2}, server);
+        await layoutOnly({name: 'tablet-landscape', width: 1180, height: 820,
+            deviceScaleFactor: 2, mobile: true, touch: true, scale: 1}, server);
+    },
+    silent: server => refusedSound(server),
+    failures: () => failures(),
+};
+
 async function main() {
     for (const file of ['index.html', 'page.js', 'page.css', 'vesk.js', 'vesk.wasm', 'vesk.data'])
         check(fs.existsSync(path.join(site, file)), `${site} has no ${file}`);
+    const parts = only ? only.split(',') : Object.keys(PARTS);
+    for (const part of parts)
+        check(PARTS[part], `no part "${part}" (the parts: ${Object.keys(PARTS).join(', ')})`);
+    hooksOnlyInTestPage();
     fs.rmSync(shots, {recursive: true, force: true});
     fs.mkdirSync(shots, {recursive: true});
     const server = await startServer(root, site);
     try {
-        await play({name: 'desktop', width: 1280, height: 800, deviceScaleFactor: 1,
-            mobile: false, touch: false, scale: 1}, server);
-        await play({name: 'phone', width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
-            touch: true}, server);
+        for (const part of parts)
+            await PARTS[part](server);
     } finally {
         await server.stop();
     }
-    await failures();
     console.log(`All checks passed. Screenshots: ${shots}`);
 }
 
