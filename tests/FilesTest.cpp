@@ -154,6 +154,17 @@ TEST(PlantedFilesTest, NothingUnderANameTheGameCreatesIsWrittenThrough) {
     }
 }
 
+// Two copies of the game may both find no log: one makes it, the other adds its marker to the
+// log just made, and the first marker must then go after it, not over it.
+TEST(CreateFileTest, WritesAfterWhatAnotherWriterAddedMeanwhile) {
+    std::FILE* made = platform::createFile("ach.vsk");
+    ASSERT_NE(made, nullptr);
+    std::ofstream(fs::path("ach.vsk"), std::ios::binary | std::ios::app) << 'B';
+    EXPECT_NE(std::fputc('A', made), EOF);
+    EXPECT_EQ(std::fclose(made), 0);
+    EXPECT_EQ(readFile("ach.vsk"), "BA");
+}
+
 // What is not a regular file under one of the game's names is neither read nor replaced, never
 // holds the game up, and is named for what it is.
 TEST(SpecialFilesTest, OnlyRegularFilesAreOpened) {

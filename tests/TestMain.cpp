@@ -3,6 +3,7 @@
 // run's globals back at their start values, so the suite passes in one process as it does one
 // test at a time.
 #include "FileTestSupport.h"
+#include "GameCopies.h"
 #include "TestSystem.h"
 #include "app/World.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -64,6 +66,9 @@ class TemporaryFolderPerTest : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A copy of the game started by a test (GameCopies.h) runs its task and nothing else.
+    if (const std::optional<int> copyExit = runCopyTaskIfAsked(argc, argv))
+        return *copyExit;
     testing::InitGoogleTest(&argc, argv);
     setDefault("SDL_VIDEODRIVER", "dummy");
     setDefault("SDL_AUDIODRIVER", VESK_TEST_AUDIO_DRIVER);

@@ -1,5 +1,6 @@
 #include "files/AchievementLog.h"
 
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/Storage.h"
 
@@ -22,11 +23,15 @@ char achievementMarker(int achievement) {
 }
 
 // A log made here that cannot take its marker (the disk is full) is removed again, since an
-// empty log is no better than none; an existing log keeps what it had.
+// empty log is no better than none; an existing log keeps what it had. Another copy of the game
+// reaching an achievement at the same moment waits for the lock, so it never adds its marker to
+// a log about to be removed; and even a new log takes its marker at its end, after anything
+// another writer added.
 void appendAchievement(int achievement) {
     const char marker = achievementMarker(achievement);
     if (marker == '\0')
         return;
+    const platform::FolderLock lock;
     std::FILE* log = platform::createFile(logFile);
     const bool made = log != nullptr;
     if (!made)

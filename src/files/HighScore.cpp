@@ -1,5 +1,6 @@
 #include "files/HighScore.h"
 
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/Storage.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 const char* const scoreFile = "highscore.vsk";
 // Written beside the score file first, then renamed over it, so a crash or a full disk
-// never leaves a player without their old best.
+// never leaves a player without their old best. Only the copy of the game that holds the folder
+// lock uses it, so no other copy removes or renames it half-written.
 const char* const pendingFile = "highscore.vsk.tmp";
 
 // Reads a decimal number the way "%d" would (leading white space, optional sign, digits), but
@@ -123,7 +125,10 @@ void writeInPlace(const std::string& text) {
 
 } // namespace
 
+// Two copies of the game ending together would both read the old best and the last to write
+// would win, even with the worse score: the lock makes reading, comparing and writing one step.
 void saveHighScore(int score) {
+    const platform::FolderLock lock;
     const std::optional<int> best = replaceableScore();
     if (!best || score <= *best)
         return;

@@ -6,9 +6,11 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 namespace {
@@ -84,13 +86,13 @@ gzFile openPacked(const std::string& packedPath) {
     return packed;
 }
 
-// A copy that failed half-way is never loaded, so it is removed at once.
+// A copy that failed half-way is never loaded, so it is removed at once. `copyPath` is a name
+// no other copy of the game writes to, and it is made new: whatever stood under it is never
+// written through.
 Outcome unpackInto(const std::string& packedPath, const std::string& copyPath) {
     gzFile packed = openPacked(packedPath);
     if (packed == nullptr)
         return {Fault::packed, platform::openFailure()};
-    // A copy left by an earlier run, or anything planted under its name, is not written through.
-    platform::deleteFile(copyPath);
     std::FILE* copy = platform::createFile(copyPath);
     if (copy == nullptr) {
         const Outcome outcome = copyFault();
@@ -106,6 +108,28 @@ Outcome unpackInto(const std::string& packedPath, const std::string& copyPath) {
     return outcome;
 }
 
+// A name for this copy of the game alone, placed where the usual copy goes (an unpacked name).
+std::string asideName(const std::string& packedPath) {
+    std::random_device source;
+    const std::uint64_t draw = (std::uint64_t{source()} << 32) ^ source();
+    return unpackedName(packedPath + "." + std::to_string(draw));
+}
+
+// Two copies of the game starting together would each write the copy under its usual name, and
+// one would load the other's while half-written. Each writes its own aside and puts it in place
+// in one step, over whatever stood there (a copy left behind, a link: the link, never what it
+// leads to). Where nothing can be put under the usual name (a folder stands there), the copy
+// counts as one that cannot be written here.
+Outcome unpackBeside(const std::string& packedPath, const std::string& usual) {
+    const std::string aside = asideName(packedPath);
+    const Outcome outcome = unpackInto(packedPath, aside);
+    if (outcome.fault != Fault::none || platform::replaceFile(aside, usual))
+        return outcome;
+    const Outcome notPlaced = copyFault();
+    platform::deleteFile(aside);
+    return notPlaced;
+}
+
 UnpackedSprite result(const Outcome& outcome, const std::string& copyPath) {
     if (outcome.fault != Fault::none)
         return {"", outcome.reason};
@@ -116,7 +140,7 @@ UnpackedSprite result(const Outcome& outcome, const std::string& copyPath) {
 
 UnpackedSprite unpackSprite(const std::string& packedPath) {
     const std::string usual = unpackedName(packedPath);
-    const Outcome outcome = unpackInto(packedPath, usual);
+    const Outcome outcome = unpackBeside(packedPath, usual);
     if (outcome.fault != Fault::copy)
         return result(outcome, usual);
     const std::string folder = platform::makeTemporaryFolder();

@@ -7,8 +7,10 @@
 // A packed picture is a gzip stream of a BMP ("sprites\credits.vsk"); a plain BMP under the
 // packed name works as well. Unpacking writes the plain picture for the BMP loader to its copy,
 // named and placed by the platform's folders: beside the packed file when the game runs from its
-// data folder, in the player's folder when it runs installed. When that place cannot take the
-// copy (read-only, full), it goes into a private temporary folder instead.
+// data folder, in the player's folder when it runs installed. It is written under a name of this
+// copy of the game's own and then renamed to that name in one step, so a game never loads a copy
+// that another game is still writing. When that place cannot take the copy (read-only, full), it
+// goes into a private temporary folder instead.
 using platform::unpackedName;
 
 // Where a packed picture was unpacked to, or why that failed.

@@ -32,8 +32,10 @@ SDL_RWops* openStream(const std::string& path, const char* mode);
 // std::fopen on the located file, for regular files only.
 std::FILE* openFile(const std::string& path, const char* mode);
 
-// A new, empty regular file open for writing. Fails when anything at all already has the name,
-// a link included, so nothing planted there is ever followed or reused.
+// A new, empty regular file, open for appending: every write lands at the file's end, after
+// whatever another writer added in the meantime (another copy of the game, adding to a log it
+// found just made), never over it. Fails when anything at all already has the name, a link
+// included, so nothing planted there is ever followed or reused.
 std::FILE* createFile(const std::string& path);
 
 // Why the last of the opens above that failed did so, in words for a message: the system's own

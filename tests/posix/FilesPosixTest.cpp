@@ -103,6 +103,10 @@ TEST(HighScoreTest, LeavesAScoreFileItMayNotReadOrWriteAlone) {
          "500"},
         {"in a folder it may not write to, over a longer text", true, fs::perms(0755),
          fs::perms(0666), 0, "  57abc", 58, "58"},
+        // A folder it cannot open cannot be locked against other copies of the game, which
+        // stops no save.
+        {"in a folder it may not read", true, fs::perms(0333), fs::perms(0666), 0, "120", 500,
+         "500"},
     };
     const bool root = getuid() == 0;
     if (!root)

@@ -79,13 +79,13 @@ std::FILE* openFile(const std::string& path, const char* mode) {
 }
 
 std::FILE* createFile(const std::string& path) {
-    const int fd =
-        open(locateFile(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = open(locateFile(path).c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         failWith(errno);
         return nullptr;
     }
-    return streamOver(fd, "w");
+    return streamOver(fd, "a");
 }
 
 bool isWritable(const std::string& path) {

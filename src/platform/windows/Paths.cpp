@@ -171,8 +171,9 @@ std::FILE* createFile(const std::string& path) {
         notRegular();
         return nullptr;
     }
-    const int fd = descriptorOver(openHandle(located, GENERIC_WRITE, CREATE_NEW), _O_WRONLY);
-    return fd < 0 ? nullptr : streamOver(fd, "wb");
+    const int fd =
+        descriptorOver(openHandle(located, GENERIC_WRITE, CREATE_NEW), _O_WRONLY | _O_APPEND);
+    return fd < 0 ? nullptr : streamOver(fd, "ab");
 }
 
 // The read-only attribute is how a player makes a file read-only on purpose.
