@@ -70,12 +70,18 @@ inline void movePointer(int x, int y) {
     SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y));
 }
 
+// Where the pointer is, as SDL puts it into every button event.
 inline void pushButton(Uint8 button, bool down) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.type = event.type;
     event.button.button = button;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
     SDL_PushEvent(&event);
 }
 

@@ -96,11 +96,14 @@ class GoldenFrameTest : public MainLoopTest {
             }
     }
 
-    // The left button held down while the pointer sweeps over the middle rows.
+    // The left button held down while the pointer sweeps over the middle rows. The press has a
+    // pass of its own, as a player's press lasts: in one pass with the move after it, the desktop
+    // takes it where the pointer went and a browser where it happened.
     void dragAcrossTheBoard() {
         driver::movePointer(driver::cellLeft(2) + 30, driver::rowTop(2) + 30);
         frame();
         driver::pushButton(SDL_BUTTON_LEFT, true);
+        frame();
         for (int step = 0; step < 24; ++step) {
             const int column = step % 6;
             const int row = 2 + (step / 6) % 2;
