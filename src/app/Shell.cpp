@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "menu/MenuOverlay.h"
 #include "platform/Clock.h"
+#include "platform/FolderLock.h"
 #include "platform/Folders.h"
 #include "platform/MainLoop.h"
 #include "platform/Messages.h"
@@ -188,7 +189,9 @@ int playInFoldersFound(const platform::FolderSearch& search,
 
 } // namespace
 
+// Never while another copy of the game is between unpacking its copy and loading it.
 void deleteUnpackedFiles() {
+    const platform::FolderLock lock;
     for (const char* path : unpackedFiles)
         platform::deleteFile(path);
     deleteRelocatedCopies();

@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "gfx/Pixels.h"
 #include "gfx/Tints.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/Pointer.h"
 
@@ -65,8 +66,11 @@ MenuOverlay::MenuOverlay() {
 }
 
 // Whatever goes wrong with the credits lies in the packed file (the copy holds exactly what it
-// unpacks to), so that is the file the failure names.
+// unpacks to), so that is the file the failure names. Another copy of the game ending at this
+// moment deletes the copies it knows of, this one's too: the lock keeps it waiting until the
+// copy is loaded.
 SDL_Surface* MenuOverlay::loadCredits() {
+    const platform::FolderLock lock;
     const UnpackedSprite unpacked = unpackSprite(packedCredits);
     SDL_Surface* image = unpacked.failure.empty() ? loadImage(unpacked.copyPath) : nullptr;
     if (image == nullptr && requiredImageFailure().empty())
