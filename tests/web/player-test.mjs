@@ -11,13 +11,16 @@
 // balls, Escape (or Menu) opens the menu, a high score made in a game is still there after a
 // reload, and Tab (or Quit) ends the game with "Vesk has ended". The layouts of a phone held
 // sideways and of a tablet; a browser that refuses the sound. Then the page's failures: no
-// WebAssembly, a file that does not come, stalls or comes damaged, no page.js.
+// WebAssembly, a file that does not come, stalls or comes damaged, no page.js. Last, what the
+// page keeps (keeping-test.mjs): scores through tabs, a page gone just after a game over and
+// storage that fails, the page offline and updated whole, installable, a hidden page.
 // Prints one line per check; the first failure ends it with the reason, exit code 1.
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 import {sleep, startBrowser, startServer, waitFor} from './browser.mjs';
+import {keepingChecks} from './keeping-test.mjs';
 import {readPng, writePng} from './png.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -979,6 +982,7 @@ const PARTS = {
     },
     silent: server => refusedSound(server),
     failures: () => failures(),
+    keeping: () => keepingChecks({root, site, shots}),
 };
 
 async function main() {

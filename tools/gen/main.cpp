@@ -21,8 +21,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: vesk_gen RUN_DIR | --icon FILE | --desktop-icons THEME_DIR NAME | "
-                         "--web-icons DIR | --windows-pictures DIR | --contact-sheet OUT_DIR RUN_DIR\n");
+    std::fprintf(stderr,
+                 "usage: vesk_gen RUN_DIR | --icon FILE | --desktop-icons THEME_DIR NAME | "
+                 "--web-icons DIR | --windows-pictures DIR | --contact-sheet OUT_DIR RUN_DIR\n");
     return 2;
 }
 

@@ -76,6 +76,12 @@ Module["veskStorage"] = (function() {
                 resolve(opened);
             };
             request.onerror = function() { reject(request.error); };
+            // Another page of the site holds an older version open and will not let go: this
+            // page plays without the storage rather than wait. Should the other page let go,
+            // the open still completes, and the next file kept finds the database open.
+            request.onblocked = function() {
+                reject(new Error("another page of this site holds the storage"));
+            };
         });
         opening.then(function() { opening = null; }, function() { opening = null; });
         return opening;
