@@ -21,6 +21,8 @@ Module["veskStorage"] = (function() {
 
     var database = null;
     var opening = null;
+    // An open that another page keeps waiting; a new one would only queue behind it.
+    var blocked = false;
     var told = false;
     // Every merge in turn, one tab's merges never overtaking each other.
     var queue = Promise.resolve();
@@ -54,6 +56,8 @@ Module["veskStorage"] = (function() {
             return Promise.resolve(database);
         if (opening)
             return opening;
+        if (blocked)
+            return Promise.reject(new Error("another page of this site holds the storage"));
         opening = new Promise(function(resolve, reject) {
             if (typeof indexedDB === "undefined" || !indexedDB)
                 throw new Error("this browser has no IndexedDB");
@@ -65,6 +69,7 @@ Module["veskStorage"] = (function() {
                                                               {unique: false});
             };
             request.onsuccess = function() {
+                blocked = false;
                 var opened = request.result;
                 opened.onversionchange = function() {
                     opened.close();
@@ -75,11 +80,15 @@ Module["veskStorage"] = (function() {
                 database = opened;
                 resolve(opened);
             };
-            request.onerror = function() { reject(request.error); };
+            request.onerror = function() {
+                blocked = false;
+                reject(request.error);
+            };
             // Another page of the site holds an older version open and will not let go: this
             // page plays without the storage rather than wait. Should the other page let go,
             // the open still completes, and the next file kept finds the database open.
             request.onblocked = function() {
+                blocked = true;
                 reject(new Error("another page of this site holds the storage"));
             };
         });
