@@ -1,4 +1,5 @@
-// SIGINT, SIGTERM and SIGHUP as the game takes them over; SIGXFSZ ignored while it runs.
+// SIGINT, SIGTERM and SIGHUP as the game takes them over; SIGXFSZ ignored while it runs; SIGQUIT
+// left as it was.
 
 #include "platform/Signals.h"
 #include "WorldFixture.h"
@@ -78,9 +79,13 @@ TEST_F(Signals, OnlyQuitSignalsNotIgnoredAreCaughtAndEveryHandlerIsGivenBack) {
             for (std::size_t k = 0; k < std::size(takenSignals); ++k)
                 found[k] = handlerOf(takenSignals[k]);
 
+            // SIGQUIT asks for a core dump, which a clean end would deny: the game leaves it to
+            // what SDL made of it (its parachute, which dumps the core after SDL_Quit).
+            const Handler quitForCore = handlerOf(SIGQUIT);
             platform::takeSignals();
             EXPECT_EQ(handlerOf(quit) == SIG_IGN, ignored);
             EXPECT_EQ(handlerOf(SIGXFSZ), SIG_IGN);
+            EXPECT_EQ(handlerOf(SIGQUIT), quitForCore);
             std::raise(quit);
             EXPECT_EQ(platform::quitSignalled(), !ignored);
             platform::releaseSignals();
