@@ -698,6 +698,13 @@ async function tabEndsGame(player) {
         `the page does not say "Vesk has ended" after ${how}: ${shown.text}`);
     check(shown.lines === '', `the game ended with an error after ${how}: ${shown.lines}`);
     check(shown.text.includes('Play again'), 'no "Play again" button on the end page');
+    // An ended game runs no more passes: they would work on a world that is gone.
+    const passNumber = () => player.evaluate(`Browser.mainLoop.currentFrameNumber`);
+    const passesAtTheEnd = await passNumber();
+    await sleep(1000);
+    const passesAfter = await passNumber();
+    check(passesAfter === passesAtTheEnd, `the ended game ran ${passesAfter - passesAtTheEnd} ` +
+        'more passes of its loop in a second');
     await player.shoot('ended');
     pass(`${how} ends the game and the page says "Vesk has ended"`);
     await player.tapOrClickElement('play-again');
